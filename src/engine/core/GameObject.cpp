@@ -1,0 +1,31 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+
+namespace burrow::engine {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) { world_->SetActive(*this, active); }
+
+Behaviour* GameObject::AddComponent(const TypeInfo& type) {
+  auto component = type.Create();
+  Behaviour* raw = component.get();
+  Attach(std::move(component), &type, type.Hooks());
+  return raw;
+}
+
+void GameObject::Attach(std::unique_ptr<Behaviour> component, const TypeInfo* type, uint32_t hooks) {
+  Behaviour& b = *component;
+  b.object_ = this;
+  b.type_ = type ? type : TypeRegistry::Instance().FindByCppType(typeid(b));
+  b.hooks_ = hooks;
+  world_->RegisterComponent(b);
+  components_.push_back(std::move(component));
+  if (activeInHierarchy_) world_->ActivateBehaviour(b);
+}
+
+}  // namespace burrow::engine

@@ -1,0 +1,7 @@
+#include "engine/data/DataTypes.h"
+
+namespace burrow::engine {
+
+void RegisterDataTypes() {}
+
+}  // namespace burrow::engine

@@ -1,0 +1,7 @@
+#include "engine/physics/PhysicsTypes.h"
+
+namespace burrow::engine {
+
+void RegisterPhysicsTypes() {}
+
+}  // namespace burrow::engine

@@ -1,0 +1,7 @@
+#include "engine/render/RenderTypes.h"
+
+namespace burrow::engine {
+
+void RegisterRenderTypes() {}
+
+}  // namespace burrow::engine

@@ -1,0 +1,51 @@
+#pragma once
+// Preferences in one hand-editable JSON file (prefs.json in the data folder), written through on every change.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/services/PreferencesStore.h"
+
+namespace burrow::engine {
+
+// File format: one JSON object, preference keys to JSON integers (int32 range) or strings, pretty-printed.
+// Opening never fails: a missing file is a fresh start; a file that cannot be read or is not a JSON object is
+// moved aside to "prefs.json.corrupt-<UTC time>" (plus "-2", "-3"... if taken), an error naming it is logged and
+// the store starts empty. Values of the wrong kind inside a good file read as absent and are kept in the file
+// until overwritten. Every Set/Delete replaces the file atomically before returning; on failure it logs an error
+// naming the file, keeps the change in memory and returns false (also kept in LastError()).
+class FilePreferencesStore final : public PreferencesStore {
+ public:
+  static constexpr const char* kFileName = "prefs.json";
+
+  // Creates `dataFolder` if needed.
+  explicit FilePreferencesStore(const std::filesystem::path& dataFolder);
+
+  int GetInt(std::string_view key, int defaultValue = 0) const override;
+  bool SetInt(std::string_view key, int value) override;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
+  bool SetString(std::string_view key, std::string_view value) override;
+  bool HasKey(std::string_view key) const override;
+  bool DeleteKey(std::string_view key) override;
+  bool DeleteAll() override;
+
+  const std::filesystem::path& FilePath() const { return path_; }
+  // Empty while the last change reached the disk; otherwise why it did not.
+  const std::string& LastError() const { return lastError_; }
+  // Where a damaged file was moved at open; empty if none was.
+  const std::filesystem::path& MovedAsidePath() const { return movedAside_; }
+
+ private:
+  void Load();
+  void MoveAside(const std::string& reason);
+  bool Save();
+
+  std::filesystem::path path_ = {};
+  nlohmann::json document_ = nlohmann::json::object();
+  std::string lastError_ = {};
+  std::filesystem::path movedAside_ = {};
+  // Off when a damaged file could not be moved aside: writing would destroy what is left of the player's data.
+  bool writable_ = true;
+};
+
+}  // namespace burrow::engine

@@ -1,0 +1,42 @@
+#include "engine/services/MemoryPreferencesStore.h"
+
+namespace burrow::engine {
+
+int MemoryPreferencesStore::GetInt(std::string_view key, int defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return defaultValue;
+  const int* value = std::get_if<int>(&it->second);
+  return value ? *value : defaultValue;
+}
+
+bool MemoryPreferencesStore::SetInt(std::string_view key, int value) {
+  values_.insert_or_assign(std::string(key), value);
+  return true;
+}
+
+std::string MemoryPreferencesStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(defaultValue);
+  const std::string* value = std::get_if<std::string>(&it->second);
+  return value ? *value : std::string(defaultValue);
+}
+
+bool MemoryPreferencesStore::SetString(std::string_view key, std::string_view value) {
+  values_.insert_or_assign(std::string(key), std::string(value));
+  return true;
+}
+
+bool MemoryPreferencesStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool MemoryPreferencesStore::DeleteKey(std::string_view key) {
+  auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+  return true;
+}
+
+bool MemoryPreferencesStore::DeleteAll() {
+  values_.clear();
+  return true;
+}
+
+}  // namespace burrow::engine

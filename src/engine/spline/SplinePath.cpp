@@ -1,0 +1,246 @@
+#include "engine/spline/SplinePath.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <utility>
+
+namespace burrow::engine {
+
+namespace {
+
+constexpr float kTinySq = 1e-12f;
+
+double ClampPercent(double percent) {
+  if (!(percent > 0.0)) return 0.0;  // NaN reads as the start
+  return percent < 1.0 ? percent : 1.0;
+}
+
+Vec3 BezierPosition(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
+  float s = 1.f - t;
+  return s * s * s * p0 + 3.f * s * s * t * p1 + 3.f * s * t * t * p2 + t * t * t * p3;
+}
+
+Vec3 BezierDerivative(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3, float t) {
+  float s = 1.f - t;
+  return 3.f * s * s * (p1 - p0) + 6.f * s * t * (p2 - p1) + 3.f * t * t * (p3 - p2);
+}
+
+bool IsZero(const Vec3& v) { return glm::dot(v, v) < kTinySq; }
+
+// Up is the normal with its part along forward removed. A normal along the curve falls back to world
+// up, and on a vertical curve to the up an object pitched onto it would have.
+void BuildFrame(const Vec3& forward, const Vec3& normal, Vec3& up, Vec3& right) {
+  up = normal - forward * glm::dot(normal, forward);
+  if (IsZero(up)) up = Up() - forward * forward.y;
+  if (IsZero(up)) up = Vec3(0.f, 0.f, forward.y > 0.f ? -1.f : 1.f);
+  up = glm::normalize(up);
+  right = glm::cross(up, forward);
+}
+
+}  // namespace
+
+SplinePoint SplinePoint::FromPosition(const Vec3& position) {
+  SplinePoint point;
+  point.position = position;
+  point.tangent = position;
+  point.tangent2 = position;
+  return point;
+}
+
+SplinePath::SplinePath(std::vector<SplinePoint> points) : points_(std::move(points)) {}
+
+const SplinePoint& SplinePath::Point(int index) const {
+  assert(index >= 0 && index < PointCount() && "spline point index out of range");
+  return points_[static_cast<size_t>(index)];
+}
+
+void SplinePath::SetPoints(std::vector<SplinePoint> points) {
+  points_ = std::move(points);
+  tableStale_ = true;
+}
+
+void SplinePath::SetPoint(int index, const SplinePoint& point) {
+  assert(index >= 0 && index < PointCount() && "spline point index out of range");
+  points_[static_cast<size_t>(index)] = point;
+  tableStale_ = true;
+}
+
+void SplinePath::Rebuild(int samplesPerSegment, const Mat4& localToWorld) {
+  samplesPerSegment_ = std::max(samplesPerSegment, kMinSamplesPerSegment);
+  localToWorld_ = localToWorld;
+  tableStale_ = true;
+  EnsureTable();
+}
+
+void SplinePath::EnsureTable() const {
+  if (!tableStale_) return;
+  tableStale_ = false;
+  table_.clear();
+  int segments = SegmentCount();
+  if (segments == 0) return;
+
+  int steps = segments * samplesPerSegment_;
+  table_.reserve(static_cast<size_t>(steps) + 1);
+  double distance = 0.0;
+  for (int k = 0; k <= steps; ++k) {
+    int segment = std::min(k / samplesPerSegment_, segments - 1);
+    float t = static_cast<float>(k - segment * samplesPerSegment_) / static_cast<float>(samplesPerSegment_);
+    const SplinePoint& a = points_[static_cast<size_t>(segment)];
+    const SplinePoint& b = points_[static_cast<size_t>(segment) + 1];
+    Vec3 local = BezierPosition(a.position, a.tangent2, b.tangent, b.position, t);
+    Vec3 position = Vec3(localToWorld_ * Vec4(local, 1.f));
+    if (!table_.empty()) distance += glm::length(position - table_.back().position);
+    table_.push_back({position, static_cast<double>(k) / steps, distance});
+  }
+}
+
+const std::vector<SplinePath::TableEntry>& SplinePath::Table() const {
+  EnsureTable();
+  return table_;
+}
+
+void SplinePath::Locate(double percent, int& segment, float& t) const {
+  int segments = SegmentCount();
+  double x = ClampPercent(percent) * segments;
+  double whole = std::floor(x);
+  if (whole >= segments) {
+    segment = segments - 1;
+    t = 1.f;
+    return;
+  }
+  segment = static_cast<int>(whole);
+  t = static_cast<float>(x - whole);
+}
+
+Vec3 SplinePath::EvaluatePosition(double percent) const {
+  if (points_.empty()) return Vec3(0.f);
+  if (points_.size() == 1) return points_.front().position;
+  int segment = 0;
+  float t = 0.f;
+  Locate(percent, segment, t);
+  const SplinePoint& a = points_[static_cast<size_t>(segment)];
+  const SplinePoint& b = points_[static_cast<size_t>(segment) + 1];
+  return BezierPosition(a.position, a.tangent2, b.tangent, b.position, t);
+}
+
+SplineSample SplinePath::Evaluate(double percent) const {
+  SplineSample sample;
+  sample.percent = ClampPercent(percent);
+  if (points_.empty()) return sample;
+  if (points_.size() == 1) {
+    const SplinePoint& only = points_.front();
+    sample.position = only.position;
+    sample.size = only.size;
+    sample.color = only.color;
+    BuildFrame(sample.forward, only.normal, sample.up, sample.right);
+    return sample;
+  }
+
+  int segment = 0;
+  float t = 0.f;
+  Locate(percent, segment, t);
+  const SplinePoint& a = points_[static_cast<size_t>(segment)];
+  const SplinePoint& b = points_[static_cast<size_t>(segment) + 1];
+  const Vec3& p0 = a.position;
+  const Vec3& p1 = a.tangent2;
+  const Vec3& p2 = b.tangent;
+  const Vec3& p3 = b.position;
+  sample.position = BezierPosition(p0, p1, p2, p3, t);
+
+  // The derivative vanishes where a handle sits on its point; the curve still leaves along the next
+  // control point that differs, and a segment that is a single spot borrows a neighbour's chord.
+  Vec3 direction = BezierDerivative(p0, p1, p2, p3, t);
+  if (IsZero(direction)) direction = t < 0.5f ? p2 - p0 : p3 - p1;
+  if (IsZero(direction)) direction = p3 - p0;
+  for (size_t i = 1; IsZero(direction) && i < points_.size(); ++i) {
+    size_t s = static_cast<size_t>(segment);
+    if (s + i + 1 < points_.size()) direction = points_[s + i + 1].position - points_[s + i].position;
+    if (IsZero(direction) && s >= i) direction = points_[s - i + 1].position - points_[s - i].position;
+  }
+  sample.forward = IsZero(direction) ? Forward() : glm::normalize(direction);
+
+  BuildFrame(sample.forward, LerpUnclamped(a.normal, b.normal, t), sample.up, sample.right);
+  sample.size = LerpUnclamped(a.size, b.size, t);
+  sample.color = Lerp(a.color, b.color, t);
+  return sample;
+}
+
+double SplinePath::Length() const {
+  EnsureTable();
+  return table_.empty() ? 0.0 : table_.back().distance;
+}
+
+double SplinePath::DistanceAt(double percent) const {
+  // Table rows are evenly spaced in percent, so the row is found by index.
+  size_t steps = table_.size() - 1;
+  double x = ClampPercent(percent) * static_cast<double>(steps);
+  size_t k = std::min(static_cast<size_t>(x), steps - 1);
+  double f = x - static_cast<double>(k);
+  return table_[k].distance + (table_[k + 1].distance - table_[k].distance) * f;
+}
+
+double SplinePath::PercentAtDistance(double distance) const {
+  if (!(distance > 0.0)) return 0.0;
+  if (distance >= table_.back().distance) return 1.0;
+  auto next = std::lower_bound(table_.begin(), table_.end(), distance,
+                               [](const TableEntry& entry, double d) { return entry.distance < d; });
+  const TableEntry& b = *next;
+  const TableEntry& a = *(next - 1);
+  double span = b.distance - a.distance;
+  double f = span > 0.0 ? (distance - a.distance) / span : 0.0;
+  return a.percent + (b.percent - a.percent) * f;
+}
+
+double SplinePath::CalculateLength(double from, double to) const {
+  EnsureTable();
+  if (table_.empty()) return 0.0;
+  return std::fabs(DistanceAt(to) - DistanceAt(from));
+}
+
+double SplinePath::Travel(double fromPercent, float distance, bool forward) const {
+  EnsureTable();
+  double from = ClampPercent(fromPercent);
+  if (table_.empty() || distance == 0.f) return from;
+  double delta = forward ? static_cast<double>(distance) : -static_cast<double>(distance);
+  return PercentAtDistance(DistanceAt(from) + delta);
+}
+
+double SplinePath::Project(const Vec3& point) const {
+  EnsureTable();
+  if (table_.empty()) return 0.0;
+
+  size_t nearest = 0;
+  float nearestSq = glm::dot(point - table_[0].position, point - table_[0].position);
+  for (size_t i = 1; i < table_.size(); ++i) {
+    Vec3 d = point - table_[i].position;
+    float sq = glm::dot(d, d);
+    if (sq < nearestSq) {
+      nearestSq = sq;
+      nearest = i;
+    }
+  }
+
+  // Refine on the chords either side of the nearest sample.
+  double best = table_[nearest].percent;
+  float bestSq = nearestSq;
+  auto tryChord = [&](size_t i) {
+    const TableEntry& a = table_[i];
+    const TableEntry& b = table_[i + 1];
+    Vec3 chord = b.position - a.position;
+    float chordSq = glm::dot(chord, chord);
+    if (chordSq < kTinySq) return;
+    float f = Clamp01(glm::dot(point - a.position, chord) / chordSq);
+    Vec3 d = point - (a.position + chord * f);
+    float sq = glm::dot(d, d);
+    if (sq < bestSq) {
+      bestSq = sq;
+      best = a.percent + (b.percent - a.percent) * static_cast<double>(f);
+    }
+  };
+  if (nearest > 0) tryChord(nearest - 1);
+  if (nearest + 1 < table_.size()) tryChord(nearest);
+  return best;
+}
+
+}  // namespace burrow::engine

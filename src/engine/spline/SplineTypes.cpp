@@ -1,0 +1,7 @@
+#include "engine/spline/SplineTypes.h"
+
+namespace burrow::engine {
+
+void RegisterSplineTypes() {}
+
+}  // namespace burrow::engine

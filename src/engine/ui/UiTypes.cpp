@@ -1,0 +1,7 @@
+#include "engine/ui/UiTypes.h"
+
+namespace burrow::engine {
+
+void RegisterUiTypes() {}
+
+}  // namespace burrow::engine

@@ -1,0 +1,7 @@
+#include "game/GameTypes.h"
+
+namespace burrow::game {
+
+void RegisterGameTypes() {}
+
+}  // namespace burrow::game
