@@ -1,7 +1,111 @@
 #include "app/Program.h"
 
-namespace burrow::app {
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <random>
+#include <string>
+#include <system_error>
 
-int RunProgram(int, char**) { return 0; }
+#include "app/CommandLine.h"
+#include "app/GameWorld.h"
+#include "app/HeadlessRun.h"
+#include "app/Options.h"
+#include "app/PlayerServices.h"
+#include "app/WindowedRun.h"
+#include "engine/EngineTypes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/data/AssetValidator.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/data/TypeListing.h"
+#include "game/GameTypes.h"
+#include "platform/DataPaths.h"
+
+namespace burrow::app {
+namespace {
+
+constexpr int kExitDone = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitBadInput = 2;
+
+using engine::Log;
+
+uint64_t ChooseSeed(const Options& options) {
+  if (options.seed) return *options.seed;
+  std::random_device device;
+  return (uint64_t{device()} << 32) | device();
+}
+
+// Every problem of the data on its own line of stderr, then what happens next.
+bool AssetsAreValid(const Options& options) {
+  std::vector<std::string> extraScenes;
+  if (!options.scene.empty()) extraScenes.push_back(options.scene);
+  engine::ProblemList problems = engine::AssetValidator::ValidateAll(extraScenes);
+  if (problems.Empty()) return true;
+  for (const std::string& line : problems.Lines()) std::fprintf(stderr, "%s\n", line.c_str());
+  std::fprintf(stderr, "%zu problem%s in the game's data (%s); nothing was run\n", problems.Count(),
+               problems.Count() == 1 ? "" : "s", options.assets.string().c_str());
+  return false;
+}
+
+int Run(const Options& options) {
+  uint64_t seed = ChooseSeed(options);
+  engine::Random::Seed(seed);
+  Log::Info("Seed " + std::to_string(seed));
+
+  engine::RegisterEngineTypes();
+  game::RegisterGameTypes();
+  if (options.listTypes) {
+    engine::WriteTypeListing(std::cout);
+    return kExitDone;
+  }
+
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options.assets, ec)) {
+    Log::Error("No assets folder at " + options.assets.string());
+    return kExitBadInput;
+  }
+  engine::Resources::SetAssetsFolder(options.assets);
+  if (!AssetsAreValid(options)) return kExitBadInput;
+
+  std::string error;
+  auto paths = platform::ResolveDataPaths(options.dataDir, &error);
+  if (!paths) {
+    Log::Error("No folder for player data: " + error);
+    return kExitFailure;
+  }
+  PlayerServices services(*paths);
+
+  engine::ProblemList problems;
+  auto scenes = engine::SceneLoader::Open(problems);
+  if (!scenes) {
+    problems.LogAll();
+    return kExitBadInput;
+  }
+  std::string sceneName = options.scene.empty() ? scenes->BuildList().front() : options.scene;
+  std::unique_ptr<engine::World> world = CreateGameWorld(options, std::move(scenes));
+  if (!world->LoadSceneNow(sceneName, true)) return kExitFailure;
+  Log::Info("Loaded scene '" + sceneName + "'");
+
+  if (options.screenshot && options.headless) Log::Warning("--screenshot needs a window; ignored in a headless run");
+  int status = options.headless ? RunHeadless(*world, options) : RunWindowed(options, *world);
+  world.reset();  // OnDestroy may still report analytics; the services flush after
+  return status;
+}
+
+}  // namespace
+
+int RunProgram(int argc, char** argv) {
+  Options options;
+  if (auto exit = ParseCommandLine(argc, argv, options, std::cout, std::cerr)) return *exit;
+  try {
+    return Run(options);
+  } catch (const std::exception& failure) {
+    Log::Error(std::string("Stopped by an unexpected failure: ") + failure.what());
+    return kExitFailure;
+  }
+}
 
 }  // namespace burrow::app

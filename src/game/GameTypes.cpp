@@ -1,7 +1,21 @@
 #include "game/GameTypes.h"
 
+#include "game/flow/FlowTypes.h"
+#include "game/progress/ProgressTypes.h"
+#include "game/services/ServicesTypes.h"
+#include "game/shared/SharedTypes.h"
+#include "game/units/UnitsTypes.h"
+#include "game/worm/WormTypes.h"
+
 namespace burrow::game {
 
-void RegisterGameTypes() {}
+void RegisterGameTypes() {
+  RegisterSharedTypes();
+  RegisterProgressTypes();
+  RegisterFlowTypes();
+  RegisterServicesTypes();
+  RegisterWormTypes();
+  RegisterUnitsTypes();
+}
 
 }  // namespace burrow::game

@@ -185,6 +185,7 @@ class TypeRegistry {
 struct EnumInfo {
   std::string typeName;
   std::vector<std::pair<std::string, int>> values;
+  size_t byteSize = sizeof(int);  // of the enumeration, so data loading can write any underlying type
   const std::string* NameOf(int value) const;
   const int* ValueOf(std::string_view name) const;
 };
@@ -194,7 +195,8 @@ class EnumRegistry {
   static EnumRegistry& Instance();
   template <class E>
   void Register(std::string typeName, std::vector<std::pair<std::string, int>> values) {
-    Add(typeid(E), EnumInfo{std::move(typeName), std::move(values)});
+    static_assert(std::is_enum_v<E>, "EnumRegistry registers enumerations");
+    Add(typeid(E), EnumInfo{std::move(typeName), std::move(values), sizeof(E)});
   }
   const EnumInfo* Find(std::type_index type) const;
 

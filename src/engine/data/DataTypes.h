@@ -1,5 +1,6 @@
 #pragma once
-// Registers the behaviour types and value codecs of the engine's data layer.
+// Registers the value codecs of the engine's data layer: numbers, strings, vectors, colours, rotations,
+// curves, gradients, template paths and text files. Enumerations and references need no codec.
 
 namespace burrow::engine {
 

@@ -172,12 +172,16 @@ double SplinePath::Length() const {
 }
 
 double SplinePath::DistanceAt(double percent) const {
-  // Table rows are evenly spaced in percent, so the row is found by index.
+  // Table rows are evenly spaced in percent, so the row is found by index. Within a row the curve's
+  // parameter speed is uneven (handles on their points ease in and out), so measure the chord to the
+  // exact point rather than interpolating the percent.
   size_t steps = table_.size() - 1;
-  double x = ClampPercent(percent) * static_cast<double>(steps);
+  double clamped = ClampPercent(percent);
+  double x = clamped * static_cast<double>(steps);
   size_t k = std::min(static_cast<size_t>(x), steps - 1);
-  double f = x - static_cast<double>(k);
-  return table_[k].distance + (table_[k + 1].distance - table_[k].distance) * f;
+  double span = table_[k + 1].distance - table_[k].distance;
+  double chord = static_cast<double>(glm::length(TablePosition(clamped) - table_[k].position));
+  return table_[k].distance + std::min(chord, span);
 }
 
 double SplinePath::PercentAtDistance(double distance) const {
@@ -187,9 +191,24 @@ double SplinePath::PercentAtDistance(double distance) const {
                                [](const TableEntry& entry, double d) { return entry.distance < d; });
   const TableEntry& b = *next;
   const TableEntry& a = *(next - 1);
-  double span = b.distance - a.distance;
-  double f = span > 0.0 ? (distance - a.distance) / span : 0.0;
-  return a.percent + (b.percent - a.percent) * f;
+  double target = distance - a.distance;
+  // Bisect on the chord from the row's first sample: consistent with DistanceAt and exact on straights.
+  double lo = a.percent;
+  double hi = b.percent;
+  for (int i = 0; i < 20; ++i) {
+    double mid = 0.5 * (lo + hi);
+    double chord = static_cast<double>(glm::length(TablePosition(mid) - a.position));
+    if (chord < target) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return 0.5 * (lo + hi);
+}
+
+Vec3 SplinePath::TablePosition(double percent) const {
+  return Vec3(localToWorld_ * Vec4(EvaluatePosition(percent), 1.f));
 }
 
 double SplinePath::CalculateLength(double from, double to) const {

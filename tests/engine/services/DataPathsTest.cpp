@@ -46,7 +46,8 @@ TEST(DataPathsTest, FoldersFollowXdgVariablesAndTheOverride) {
     fs::path state;
   };
   const Case cases[] = {
-      {"defaults under home", nullptr, nullptr, std::nullopt, "/home/w/.local/share/burrow", "/home/w/.local/state/burrow"},
+      {"defaults under home", nullptr, nullptr, std::nullopt, "/home/w/.local/share/burrow",
+       "/home/w/.local/state/burrow"},
       {"xdg variables", "/xdg/data", "/xdg/state", std::nullopt, "/xdg/data/burrow", "/xdg/state/burrow"},
       {"empty and relative values are ignored", "", "rel/state", std::nullopt, "/home/w/.local/share/burrow",
        "/home/w/.local/state/burrow"},

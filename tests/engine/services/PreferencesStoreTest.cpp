@@ -80,9 +80,9 @@ TEST_P(PreferencesStoreContract, DeletedKeysReadAsDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stores, PreferencesStoreContract,
-    ::testing::Values(StoreMaker{"Memory", [](const fs::path&) { return std::make_unique<MemoryPreferencesStore>(); }},
-                      StoreMaker{"File",
-                                 [](const fs::path& folder) { return std::make_unique<FilePreferencesStore>(folder); }}),
+    ::testing::Values(
+        StoreMaker{"Memory", [](const fs::path&) { return std::make_unique<MemoryPreferencesStore>(); }},
+        StoreMaker{"File", [](const fs::path& folder) { return std::make_unique<FilePreferencesStore>(folder); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class FilePreferencesStoreTest : public ::testing::Test {
@@ -171,7 +171,8 @@ TEST_F(FilePreferencesStoreTest, DamagedFileIsKeptAsideAndStoreStartsFresh) {
     FilePreferencesStore store(folder_.Path());
 
     // Same clock each time, so later cases show the counter suffix.
-    const fs::path expectedAside = index == 0 ? fs::path(asideBase) : fs::path(asideBase + "-" + std::to_string(index + 1));
+    const fs::path expectedAside =
+        index == 0 ? fs::path(asideBase) : fs::path(asideBase + "-" + std::to_string(index + 1));
     EXPECT_EQ(store.MovedAsidePath(), expectedAside);
     EXPECT_EQ(ReadText(expectedAside), c.contents);
     EXPECT_FALSE(fs::exists(PrefsPath()));
@@ -256,7 +257,8 @@ TEST_F(FilePreferencesStoreTest, KilledWriterNeverLeavesADamagedOrStaleFile) {
     const int stepsLeft = std::max(kMinSteps - onDisk, 0);
     const int killsLeft = std::max(kMinKills - kills, 1);
     const double target = std::max(2.0 * stepsLeft / killsLeft, 20.0) * secondsPerStep;
-    std::this_thread::sleep_for(std::chrono::duration<double>(std::uniform_real_distribution<double>(0, target)(random)));
+    const double pause = std::uniform_real_distribution<double>(0, target)(random);
+    std::this_thread::sleep_for(std::chrono::duration<double>(pause));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -1,0 +1,114 @@
+#include "app/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace burrow::app {
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+bool ParseSide(std::string_view text, int& out) {
+  if (text.empty() || text.size() > 5) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size() && out >= 1 && out <= kMaxWindowSide;
+}
+
+// Unsigned options would otherwise take "-5" and wrap it round.
+const CLI::Validator kWholeNumber(
+    [](std::string& text) {
+      bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+      return digits ? std::string() : "expected a whole number of 0 or more, got '" + text + "'";
+    },
+    "N");
+
+}  // namespace
+
+bool ParseWindowSize(std::string_view text, int& width, int& height) {
+  size_t x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  int w = 0;
+  int h = 0;
+  if (!ParseSide(text.substr(0, x), w) || !ParseSide(text.substr(x + 1), h)) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& options, std::ostream& out,
+                                    std::ostream& err) {
+  CLI::App app{"Burrow: steer the worm, swallow the desert.", "burrow"};
+  app.set_version_flag("--version", BURROW_VERSION);
+
+  uint64_t frames = 0;
+  uint64_t seed = 0;
+  std::string dataDir;
+  std::string assets = BURROW_DEFAULT_ASSETS;
+  std::string window;
+  std::string screenshot;
+
+  app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s per frame");
+  auto* framesOption =
+      app.add_option("--frames", frames, "Stop after N frames (headless: default runs until interrupted)")
+          ->check(kWholeNumber);
+  auto* seedOption =
+      app.add_option("--seed", seed, "Seed the random generator, for a repeatable run")->check(kWholeNumber);
+  auto* dataDirOption = app.add_option("--data-dir", dataDir, "Keep preferences and analytics in DIR");
+  app.add_option("--assets", assets, "Load the game's data from DIR")->capture_default_str();
+  app.add_option("--scene", options.scene, "Start this scene instead of the build list's first");
+  app.add_flag("--autoplay", options.autoplay, "Let the autopilot play");
+  app.add_flag("--autoplay-buy", options.autoplayBuy, "Let the autopilot play and buy upgrades");
+  app.add_flag("--fullscreen", options.fullscreen, "Start in desktop fullscreen");
+  auto* windowOption = app.add_option("--window", window, "Window size WxH (default 540x960)")
+                           ->check(CLI::Validator(
+                               [](std::string& text) {
+                                 int w = 0;
+                                 int h = 0;
+                                 return ParseWindowSize(text, w, h) ? std::string()
+                                                                    : "expected WxH such as 540x960, got '" + text + "'";
+                               },
+                               "WxH"));
+  auto* screenshotOption = app.add_option("--screenshot", screenshot, "Save a PNG of the first drawn frame to FILE");
+  app.add_flag("--benchmark", options.benchmark, "Report frame times and the speed against real time");
+  app.add_flag("--list-types", options.listTypes, "List every data type with its fields and methods, then exit");
+
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    app.exit(e, out, err);
+    return 0;
+  } catch (const CLI::CallForAllHelp& e) {
+    app.exit(e, out, err);
+    return 0;
+  } catch (const CLI::CallForVersion& e) {
+    app.exit(e, out, err);
+    return 0;
+  } catch (const CLI::ParseError& e) {
+    err << "burrow: " << e.what() << "\n\n" << app.help();
+    return 2;
+  }
+
+  if (framesOption->count()) options.frames = frames;
+  if (seedOption->count()) options.seed = seed;
+  if (dataDirOption->count()) {
+    if (dataDir.empty()) {
+      err << "burrow: --data-dir needs a folder\n\n" << app.help();
+      return 2;
+    }
+    options.dataDir = dataDir;
+  }
+  if (assets.empty()) {
+    err << "burrow: --assets needs a folder\n\n" << app.help();
+    return 2;
+  }
+  options.assets = assets;
+  if (windowOption->count()) ParseWindowSize(window, options.windowWidth, options.windowHeight);
+  if (screenshotOption->count()) options.screenshot = screenshot;
+  if (options.autoplayBuy) options.autoplay = true;
+  return std::nullopt;
+}
+
+}  // namespace burrow::app

@@ -1,0 +1,27 @@
+#pragma once
+// What the command line asked for; every run mode reads it.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace burrow::app {
+
+struct Options {
+  bool headless = false;
+  std::optional<uint64_t> frames = std::nullopt;  // none: run until quit (or interrupted, headless)
+  std::optional<uint64_t> seed = std::nullopt;    // none: a fresh seed, logged so the run can be repeated
+  std::optional<std::filesystem::path> dataDir = std::nullopt;
+  std::filesystem::path assets = {};  // the parser fills in the source tree's assets folder
+  std::string scene = {};             // empty: the first scene of the build list
+  bool autoplay = false;
+  bool autoplayBuy = false;  // the autopilot also buys upgrades; implies autoplay
+  bool fullscreen = false;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::optional<std::filesystem::path> screenshot = std::nullopt;
+  bool benchmark = false;
+  bool listTypes = false;
+};
+
+}  // namespace burrow::app

@@ -1,0 +1,192 @@
+#include "app/WindowedRun.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/services/Haptics.h"
+#include "engine/ui/Ui.h"
+#include "platform/GlRenderer.h"
+#include "platform/Screenshot.h"
+#include "platform/Window.h"
+
+namespace burrow::app {
+namespace {
+
+using engine::Log;
+
+constexpr int kDefaultFrameRate = 60;
+
+// Gamepad rumble as a haptics back end: presets and transients become short pulses, continuous haptics a
+// long one that is cut when it stops.
+class GamepadHaptics : public engine::HapticsBackend {
+ public:
+  explicit GamepadHaptics(platform::InputFrontEnd& input) : input_(&input) {}
+  void OnPreset(engine::HapticPreset preset) override {
+    using engine::HapticPreset;
+    switch (preset) {
+      case HapticPreset::Selection: Pulse(0.1f, 0.3f, 30); break;
+      case HapticPreset::LightImpact: Pulse(0.2f, 0.4f, 40); break;
+      case HapticPreset::SoftImpact: Pulse(0.3f, 0.2f, 60); break;
+      case HapticPreset::MediumImpact: Pulse(0.5f, 0.5f, 60); break;
+      case HapticPreset::RigidImpact: Pulse(0.4f, 0.8f, 50); break;
+      case HapticPreset::HeavyImpact: Pulse(0.9f, 0.7f, 90); break;
+      case HapticPreset::Success: Pulse(0.4f, 0.6f, 120); break;
+      case HapticPreset::Warning: Pulse(0.6f, 0.4f, 150); break;
+      case HapticPreset::Failure: Pulse(0.9f, 0.3f, 220); break;
+      case HapticPreset::None: break;
+    }
+  }
+  void OnTransient(float intensity, float sharpness) override {
+    Pulse(intensity * (1.f - sharpness * 0.5f), intensity * sharpness, 40);
+  }
+  void OnContinuous(float intensity, float sharpness, float duration, engine::HapticPreset) override {
+    Pulse(intensity * (1.f - sharpness * 0.5f), intensity * sharpness,
+          static_cast<uint32_t>(std::clamp(duration, 0.f, 30.f) * 1000.f));
+  }
+  void OnContinuousStop() override { input_->Rumble(0.f, 0.f, 0); }
+
+ private:
+  void Pulse(float low, float high, uint32_t ms) { input_->Rumble(low, high, ms); }
+  platform::InputFrontEnd* input_ = nullptr;
+};
+
+engine::UiKey ToUiKey(platform::TextKey key) {
+  switch (key) {
+    case platform::TextKey::Backspace: return engine::UiKey::Backspace;
+    case platform::TextKey::Delete: return engine::UiKey::Delete;
+    case platform::TextKey::Left: return engine::UiKey::Left;
+    case platform::TextKey::Right: return engine::UiKey::Right;
+    case platform::TextKey::Home: return engine::UiKey::Home;
+    case platform::TextKey::End: return engine::UiKey::End;
+    case platform::TextKey::Enter: return engine::UiKey::Enter;
+    case platform::TextKey::Escape: return engine::UiKey::Escape;
+  }
+  return engine::UiKey::Escape;
+}
+
+double Percentile(const std::vector<double>& sorted, double fraction) {
+  if (sorted.empty()) return 0.0;
+  const auto index = static_cast<size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
+  return sorted[std::min(index, sorted.size() - 1)];
+}
+
+void PrintBenchmark(std::vector<double> frameMs, int drawCalls, int instances, int width, int height) {
+  std::sort(frameMs.begin(), frameMs.end());
+  std::printf("benchmark: %zu frames at %dx%d\n", frameMs.size(), width, height);
+  std::printf("frame time (ms): median %.3f  p99 %.3f  worst %.3f\n", Percentile(frameMs, 0.5),
+              Percentile(frameMs, 0.99), frameMs.empty() ? 0.0 : frameMs.back());
+  std::printf("draw calls: %d (%d mesh instances)\n", drawCalls, instances);
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int RunWindowed(const Options& options, engine::World& world) {
+  platform::Window window;
+  platform::WindowOptions windowOptions;
+  windowOptions.width = options.windowWidth;
+  windowOptions.height = options.windowHeight;
+  windowOptions.fullscreen = options.fullscreen;
+  // Benchmarks measure the real cost of a frame, so neither vsync nor the frame cap may hide it.
+  windowOptions.vsync = !options.benchmark;
+  std::string error;
+  if (!window.Open(windowOptions, &error)) {
+    Log::Error(error);
+    return 1;
+  }
+  platform::GlRenderer renderer;
+  if (!renderer.Init(BURROW_FONT_PATH, &error)) {
+    Log::Error("Cannot draw: " + error);
+    return 1;
+  }
+  engine::Screen::SetSize(std::max(1, window.DrawableWidth()), std::max(1, window.DrawableHeight()));
+  engine::Screen::SetDpi(window.Dpi());
+
+  auto renderSystem = std::make_unique<engine::RenderSystem>(renderer);
+  engine::RenderSystem* render = renderSystem.get();
+  world.SetSystem(engine::SystemSlot::Render, std::move(renderSystem));
+  const int rumbleId = engine::Haptics::AddBackend(std::make_shared<GamepadHaptics>(window.Input()));
+  engine::InputSystem& input = engine::InputSystem::Of(world);
+
+  // A screenshot run steps the world by a fixed frame time so its picture does not depend on the machine.
+  const bool fixedStep = options.screenshot.has_value();
+  std::vector<double> frameMs;
+  if (options.benchmark) frameMs.reserve(options.frames ? static_cast<size_t>(std::min<uint64_t>(*options.frames, 1u << 20)) : 1u << 16);
+
+  platform::WindowEvents events;
+  bool pausedByUser = false;
+  uint64_t frames = 0;
+  double last = platform::Window::NowSeconds();
+  int status = 0;
+  while (!options.frames || frames < *options.frames) {
+    const double frameStart = platform::Window::NowSeconds();
+    const int target = world.TargetFrameRate() > 0 ? world.TargetFrameRate() : kDefaultFrameRate;
+    const float dt = fixedStep ? 1.f / static_cast<float>(target) : static_cast<float>(frameStart - last);
+    last = frameStart;
+
+    events.Clear();
+    window.Poll(std::min(dt, 0.1f), events);
+    if (events.quit) break;
+    if (events.resized || events.focusGained)
+      engine::Screen::SetSize(std::max(1, window.DrawableWidth()), std::max(1, window.DrawableHeight()));
+    if (events.escape) pausedByUser = !pausedByUser;
+    for (const platform::PointerEvent& p : events.pointers) {
+      const engine::Vec2 at(p.x, p.y);
+      switch (p.kind) {
+        case platform::PointerEvent::Kind::Press: input.Press(p.finger, at); break;
+        case platform::PointerEvent::Kind::Move: input.MoveTo(p.finger, at); break;
+        case platform::PointerEvent::Kind::Release: input.Release(p.finger); break;
+      }
+    }
+    if (!events.text.empty()) engine::Ui::FeedText(events.text);
+    for (platform::TextKey key : events.textKeys) engine::Ui::FeedKey(ToUiKey(key));
+    window.SetTextInput(engine::Ui::WantsTextInput());
+
+    // The world stands still while paused or in the background; the last picture stays up.
+    const bool paused = pausedByUser || (!window.HasFocus() && !options.frames);
+    if (paused) {
+      render->Render();
+    } else {
+      world.RunFrame(std::max(dt, 0.f));
+    }
+    ++frames;
+
+    const bool lastFrame = options.frames && frames >= *options.frames;
+    if (lastFrame && options.screenshot) {
+      std::vector<uint8_t> pixels;
+      const int w = engine::Screen::Width(), h = engine::Screen::Height();
+      if (!renderer.ReadPixels(w, h, pixels) || !platform::WritePng(*options.screenshot, w, h, pixels, &error)) {
+        Log::Error("Screenshot failed: " + (error.empty() ? std::string("cannot read the frame") : error));
+        status = 1;
+      } else {
+        Log::Info("Wrote " + options.screenshot->string());
+      }
+    }
+    window.SwapBuffers();
+
+    const double spent = platform::Window::NowSeconds() - frameStart;
+    if (options.benchmark) {
+      frameMs.push_back(spent * 1000.0);
+    } else {
+      // Vsync may run faster than the game wants (high refresh screens, or none at all under Xvfb).
+      platform::Window::SleepSeconds(1.0 / target - spent);
+    }
+  }
+  if (options.screenshot && !options.frames) Log::Warning("--screenshot needs --frames N; no picture was taken");
+  if (options.benchmark)
+    PrintBenchmark(std::move(frameMs), render->LastStats().drawCalls, render->LastStats().instances,
+                   engine::Screen::Width(), engine::Screen::Height());
+
+  engine::Haptics::RemoveBackend(rumbleId);
+  world.SetSystem(engine::SystemSlot::Render, nullptr);  // the renderer goes with the window
+  return status;
+}
+
+}  // namespace burrow::app

@@ -1,0 +1,258 @@
+#include "engine/data/ObjectDescription.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/data/ValueCodec.h"
+
+namespace burrow::engine {
+namespace {
+
+constexpr std::array kObjectKeys = {"id",    "name",     "tag",        "layer",    "active",   "position",
+                                    "rotation", "scale", "components", "children", "template", "overrides"};
+constexpr std::array kComponentKeys = {"type", "id", "enabled", "fields"};
+constexpr std::array kOverrideKeys = {"path", "component", "enabled", "fields"};
+
+template <size_t N>
+bool IsOneOf(std::string_view key, const std::array<const char*, N>& keys) {
+  for (const char* k : keys)
+    if (key == k) return true;
+  return false;
+}
+
+template <size_t N>
+std::string JoinKeys(const std::array<const char*, N>& keys) {
+  std::string out;
+  for (const char* k : keys) {
+    if (!out.empty()) out += ", ";
+    out += k;
+  }
+  return out;
+}
+
+std::string KnownFields(const TypeInfo& type) {
+  if (type.Fields().empty()) return type.Name() + " has no fields";
+  std::string out = type.Name() + " has: ";
+  for (size_t i = 0; i < type.Fields().size(); ++i) {
+    if (i) out += ", ";
+    out += type.Fields()[i].name;
+  }
+  return out;
+}
+
+std::optional<std::string> ReadString(const nlohmann::json& object, const char* key, DecodeContext& ctx) {
+  auto it = object.find(key);
+  if (it == object.end()) return std::nullopt;
+  if (!it->is_string()) {
+    ctx.Problem(std::string("'") + key + "': " + ExpectedButGot("a string", *it));
+    return std::nullopt;
+  }
+  return it->get<std::string>();
+}
+
+std::optional<bool> ReadBool(const nlohmann::json& object, const char* key, DecodeContext& ctx) {
+  auto it = object.find(key);
+  if (it == object.end()) return std::nullopt;
+  if (!it->is_boolean()) {
+    ctx.Problem(std::string("'") + key + "': " + ExpectedButGot("true or false", *it));
+    return std::nullopt;
+  }
+  return it->get<bool>();
+}
+
+std::optional<Vec3> ReadVec3(const nlohmann::json& object, const char* key, DecodeContext& ctx) {
+  auto it = object.find(key);
+  if (it == object.end()) return std::nullopt;
+  auto scope = ctx.EnterField(key);
+  Vec3 value(0.f);
+  if (!DecodeValue(*it, ctx, value)) return std::nullopt;
+  return value;
+}
+
+// Keeps only the fields the type has, reporting the others.
+nlohmann::json ReadFields(const nlohmann::json& object, const TypeInfo* type, DecodeContext& ctx) {
+  nlohmann::json kept = nlohmann::json::object();
+  auto it = object.find("fields");
+  if (it == object.end()) return kept;
+  if (!it->is_object()) {
+    ctx.Problem("'fields': " + ExpectedButGot("an object of field names to values", *it));
+    return kept;
+  }
+  if (!type) return kept;
+  for (const auto& [name, value] : it->items()) {
+    if (!type->FindField(name)) {
+      auto scope = ctx.EnterField(name);
+      ctx.Problem("unknown field (" + KnownFields(*type) + ")");
+      continue;
+    }
+    kept[name] = value;
+  }
+  return kept;
+}
+
+const TypeInfo* ReadType(const std::string& typeName, DecodeContext& ctx) {
+  const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+  if (!type) ctx.Problem("unknown type");
+  return type;
+}
+
+void ReadComponents(const nlohmann::json& object, ObjectDescription& out, DecodeContext& ctx) {
+  auto it = object.find("components");
+  if (it == object.end()) return;
+  if (!it->is_array()) {
+    ctx.Problem("'components': " + ExpectedButGot("an array of components", *it));
+    return;
+  }
+  for (size_t i = 0; i < it->size(); ++i) {
+    const nlohmann::json& entry = (*it)[i];
+    if (!entry.is_object()) {
+      ctx.Problem("components[" + std::to_string(i) + "]: " + ExpectedButGot("a component object", entry));
+      continue;
+    }
+    auto typeName = ReadString(entry, "type", ctx);
+    if (!typeName) {
+      if (!entry.contains("type")) ctx.Problem("components[" + std::to_string(i) + "]: missing 'type'");
+      continue;
+    }
+    auto scope = ctx.EnterComponent(*typeName);
+    ComponentDescription component;
+    component.typeName = *typeName;
+    component.type = ReadType(*typeName, ctx);
+    for (const auto& [key, value] : entry.items())
+      if (!IsOneOf(key, kComponentKeys)) ctx.Problem("unknown key '" + key + "' (a component has: " + JoinKeys(kComponentKeys) + ")");
+    component.id = ReadString(entry, "id", ctx).value_or("");
+    component.enabled = ReadBool(entry, "enabled", ctx).value_or(true);
+    component.fields = ReadFields(entry, component.type, ctx);
+    out.components.push_back(std::move(component));
+  }
+}
+
+void ReadOverrides(const nlohmann::json& object, ObjectDescription& out, DecodeContext& ctx) {
+  auto it = object.find("overrides");
+  if (it == object.end()) return;
+  if (out.templatePath.empty()) {
+    ctx.Problem("'overrides' is only for template copies (an object with \"template\")");
+    return;
+  }
+  if (!it->is_array()) {
+    ctx.Problem("'overrides': " + ExpectedButGot("an array of overrides", *it));
+    return;
+  }
+  for (size_t i = 0; i < it->size(); ++i) {
+    const nlohmann::json& entry = (*it)[i];
+    std::string label = "overrides[" + std::to_string(i) + "]";
+    if (!entry.is_object()) {
+      ctx.Problem(label + ": " + ExpectedButGot("an override object", entry));
+      continue;
+    }
+    OverrideDescription override;
+    override.path = ReadString(entry, "path", ctx).value_or("");
+    auto componentName = ReadString(entry, "component", ctx);
+    if (!componentName) {
+      if (!entry.contains("component")) ctx.Problem(label + ": missing 'component'");
+      continue;
+    }
+    std::string overridePath = override.path.empty() ? out.path : out.path + "/" + override.path;
+    auto objectScope = ctx.EnterObject(overridePath);
+    auto scope = ctx.EnterComponent(*componentName);
+    override.componentName = *componentName;
+    override.type = ReadType(*componentName, ctx);
+    for (const auto& [key, value] : entry.items())
+      if (!IsOneOf(key, kOverrideKeys)) ctx.Problem("unknown key '" + key + "' (an override has: " + JoinKeys(kOverrideKeys) + ")");
+    override.enabled = ReadBool(entry, "enabled", ctx);
+    override.fields = ReadFields(entry, override.type, ctx);
+    if (override.type) out.overrides.push_back(std::move(override));
+  }
+}
+
+std::string LastSegment(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+std::optional<ObjectDescription> ParseObjectDescription(const nlohmann::json& value, DecodeContext& ctx,
+                                                        const std::string& parentPath, int depth) {
+  if (!value.is_object()) {
+    auto scope = ctx.EnterObject(parentPath);
+    ctx.Problem(ExpectedButGot("an object {\"name\": ...}", value));
+    return std::nullopt;
+  }
+  ObjectDescription out;
+  {
+    auto scope = ctx.EnterObject(parentPath);
+    out.templatePath = ReadString(value, "template", ctx).value_or("");
+    out.name = ReadString(value, "name", ctx);
+  }
+  std::string label = out.name ? *out.name : (out.templatePath.empty() ? "<unnamed>" : LastSegment(out.templatePath));
+  out.path = parentPath.empty() ? label : parentPath + "/" + label;
+  auto scope = ctx.EnterObject(out.path);
+
+  if (!out.name && out.templatePath.empty() && !value.contains("name")) ctx.Problem("missing 'name'");
+  if (value.contains("template") && out.templatePath.empty()) ctx.Problem("'template' must name a template file");
+  for (const auto& [key, v] : value.items())
+    if (!IsOneOf(key, kObjectKeys)) ctx.Problem("unknown key '" + key + "' (an object has: " + JoinKeys(kObjectKeys) + ")");
+
+  out.id = ReadString(value, "id", ctx).value_or("");
+  if (value.contains("id") && out.id.empty() && value.at("id").is_string()) ctx.Problem("'id' must not be empty");
+  out.tag = ReadString(value, "tag", ctx);
+  if (auto it = value.find("layer"); it != value.end()) {
+    int layer = 0;
+    auto fieldScope = ctx.EnterField("layer");
+    if (DecodeValue(*it, ctx, layer)) {
+      if (layer >= 0 && layer < 32) {
+        out.layer = layer;
+      } else {
+        ctx.Problem("layer " + std::to_string(layer) + " is outside 0..31");
+      }
+    }
+  }
+  out.active = ReadBool(value, "active", ctx);
+  out.position = ReadVec3(value, "position", ctx);
+  out.rotation = ReadVec3(value, "rotation", ctx);
+  out.scale = ReadVec3(value, "scale", ctx);
+  ReadComponents(value, out, ctx);
+  ReadOverrides(value, out, ctx);
+
+  if (auto it = value.find("children"); it != value.end()) {
+    if (!it->is_array()) {
+      ctx.Problem("'children': " + ExpectedButGot("an array of objects", *it));
+    } else if (!it->empty() && depth + 1 >= kMaxObjectDepth) {
+      ctx.Problem("children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+    } else {
+      for (const auto& child : *it) {
+        if (auto parsed = ParseObjectDescription(child, ctx, out.path, depth + 1)) out.children.push_back(std::move(*parsed));
+      }
+    }
+  }
+  return out;
+}
+
+std::optional<nlohmann::json> ParseJsonText(std::string_view text, DecodeContext& ctx) {
+  try {
+    // Values nested deeper than any real file are dropped while parsing: copying or printing them would
+    // recurse that deep.
+    bool tooDeep = false;
+    auto limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+      if (depth <= kMaxJsonDepth) return true;
+      tooDeep = true;
+      return false;
+    };
+    nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), limitDepth);
+    if (!tooDeep) return document;
+    ctx.Problem("malformed JSON: values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  } catch (const nlohmann::json::parse_error& error) {
+    std::string what = error.what();
+    // Drop nlohmann's "[json.exception.parse_error.101] " prefix; the rest names line and column.
+    if (size_t close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+      what.erase(0, close + 2);
+    ctx.Problem("malformed JSON: " + what);
+  } catch (const std::exception& error) {
+    ctx.Problem(std::string("malformed JSON: ") + error.what());
+  }
+  return std::nullopt;
+}
+
+}  // namespace burrow::engine

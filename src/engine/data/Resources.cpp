@@ -1,0 +1,121 @@
+#include "engine/data/Resources.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/data/TemplateFile.h"
+
+namespace burrow::engine {
+namespace {
+
+struct ResourceState {
+  std::filesystem::path folder = "assets";
+  std::map<std::string, std::shared_ptr<const TemplateFile>, std::less<>> templates;
+};
+
+ResourceState& State() {
+  static ResourceState state;
+  return state;
+}
+
+}  // namespace
+
+void Resources::SetAssetsFolder(std::filesystem::path folder) {
+  State().folder = std::move(folder);
+  ClearCache();
+}
+
+const std::filesystem::path& Resources::AssetsFolder() { return State().folder; }
+
+bool Resources::IsSafePath(std::string_view path) {
+  if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+  if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string_view segment = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+    if (segment.empty() || segment == "." || segment == "..") return false;
+    if (slash == std::string_view::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::optional<std::string> Resources::ReadFile(std::string_view relativePath, std::string* error) {
+  auto fail = [&](std::string why) -> std::optional<std::string> {
+    if (error) *error = std::move(why);
+    return std::nullopt;
+  };
+  if (!IsSafePath(relativePath)) return fail("'" + std::string(relativePath) + "' is not a path inside the assets folder");
+  std::filesystem::path full = AssetsFolder() / std::string(relativePath);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(full, ec)) return fail("no file " + std::string(relativePath));
+  std::ifstream in(full, std::ios::binary);
+  if (!in) return fail("cannot open " + std::string(relativePath));
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return fail("cannot read " + std::string(relativePath));
+  return std::move(text).str();
+}
+
+bool Resources::FileExists(std::string_view relativePath) {
+  if (!IsSafePath(relativePath)) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(AssetsFolder() / std::string(relativePath), ec);
+}
+
+TemplateRef Resources::LoadTemplate(std::string_view assetPath, ProblemList& problems) {
+  ResourceState& state = State();
+  if (auto it = state.templates.find(assetPath); it != state.templates.end()) return it->second;
+  std::string fileName = std::string(assetPath) + ".json";
+  if (!IsSafePath(fileName)) {
+    problems.Add(LoadProblem{"", "", "", "template path '" + std::string(assetPath) +
+                                             "' must be relative to the assets folder, without '..'"});
+    return nullptr;
+  }
+  std::string error;
+  auto text = ReadFile(fileName, &error);
+  if (!text) {
+    problems.Add(LoadProblem{fileName, "", "", "missing template file (" + error + ")"});
+    return nullptr;
+  }
+  ProblemList found;
+  auto file = TemplateFile::Parse(std::string(assetPath), *text, found);
+  problems.Append(found);
+  if (!file || !found.Empty()) return nullptr;
+  state.templates.emplace(std::string(assetPath), file);
+  return file;
+}
+
+TemplateRef Resources::LoadTemplate(std::string_view assetPath) {
+  ProblemList problems;
+  TemplateRef loaded = LoadTemplate(assetPath, problems);
+  if (!loaded) {
+    Log::Error("Template '" + std::string(assetPath) + "' couldn't be loaded");
+    problems.LogAll();
+  }
+  return loaded;
+}
+
+TemplateRef Resources::Load(std::string_view path) {
+  ProblemList problems;
+  TemplateRef loaded = LoadTemplate("resources/" + std::string(path), problems);
+  if (!loaded) {
+    Log::Error("Resource '" + std::string(path) + "' couldn't be loaded");
+    problems.LogAll();
+  }
+  return loaded;
+}
+
+std::vector<std::string> Resources::CachedTemplatePaths() {
+  std::vector<std::string> paths;
+  for (const auto& [path, file] : State().templates) paths.push_back(path);
+  return paths;
+}
+
+void Resources::ClearCache() { State().templates.clear(); }
+
+}  // namespace burrow::engine

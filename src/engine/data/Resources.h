@@ -1,0 +1,42 @@
+#pragma once
+// The assets folder and the templates loaded from it by path. Game code asks for resources by their path
+// under resources/ ("EatableObstacles/Palm3"); data names templates by their path under the assets folder
+// ("templates/Coin"). Parsed templates are cached. Main thread only.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/data/ProblemList.h"
+
+namespace burrow::engine {
+
+class Resources {
+ public:
+  // Also forgets every cached template. The default is "assets" in the working folder.
+  static void SetAssetsFolder(std::filesystem::path folder);
+  static const std::filesystem::path& AssetsFolder();
+
+  // resources/<path>.json. Null, after logging an error naming the path, when it is missing or broken.
+  static TemplateRef Load(std::string_view path);
+  // <assetPath>.json, e.g. "templates/Coin". Null, after logging, when missing or broken.
+  static TemplateRef LoadTemplate(std::string_view assetPath);
+  // The same, but problems are added to `problems` instead of the log.
+  static TemplateRef LoadTemplate(std::string_view assetPath, ProblemList& problems);
+
+  // True for a relative path that stays inside the assets folder: no leading '/', no '..' or empty
+  // segments, no backslashes. Outside data must never pick a file elsewhere.
+  static bool IsSafePath(std::string_view relativePath);
+  // A file of the assets folder by its relative path with extension; nullopt (error filled) when it
+  // cannot be read or the path is not safe.
+  static std::optional<std::string> ReadFile(std::string_view relativePath, std::string* error = nullptr);
+  static bool FileExists(std::string_view relativePath);
+
+  // Asset paths of the templates in the cache, sorted.
+  static std::vector<std::string> CachedTemplatePaths();
+  static void ClearCache();
+};
+
+}  // namespace burrow::engine

@@ -1,0 +1,149 @@
+#include "engine/data/SceneLoader.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/data/DecodeContext.h"
+#include "engine/data/ObjectBuilder.h"
+#include "engine/data/ObjectDescription.h"
+#include "engine/data/Resources.h"
+#include "engine/data/ValueCodec.h"
+
+namespace burrow::engine {
+namespace {
+
+constexpr const char* kBuildFile = "build.json";
+
+std::optional<nlohmann::json> ReadDocument(const std::string& file, DecodeContext& ctx) {
+  std::string error;
+  auto text = Resources::ReadFile(file, &error);
+  if (!text) {
+    ctx.Problem("missing file (" + error + ")");
+    return std::nullopt;
+  }
+  return ParseJsonText(*text, ctx);
+}
+
+}  // namespace
+
+SceneLoader::SceneLoader(std::vector<std::string> buildList) : buildList_(std::move(buildList)) {}
+
+bool SceneLoader::IsValidSceneName(std::string_view name) {
+  if (!Resources::IsSafePath(name)) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || c == '/';
+  });
+}
+
+std::optional<std::vector<std::string>> SceneLoader::ReadBuildList(ProblemList& problems) {
+  DecodeContext ctx(problems, kBuildFile);
+  auto document = ReadDocument(kBuildFile, ctx);
+  if (!document) return std::nullopt;
+  constexpr const char* kExpected = "{\"scenes\": [\"Base\", ...]}";
+  if (!document->is_object()) {
+    ctx.Problem(ExpectedButGot(kExpected, *document));
+    return std::nullopt;
+  }
+  bool ok = true;
+  for (const auto& [key, value] : document->items()) {
+    if (key != "scenes") {
+      ctx.Problem("unknown key '" + key + "' (build.json has only \"scenes\")");
+      ok = false;
+    }
+  }
+  auto it = document->find("scenes");
+  if (it == document->end() || !it->is_array()) {
+    ctx.Problem(it == document->end() ? "missing 'scenes'" : "'scenes': " + ExpectedButGot("an array of scene names", *it));
+    return std::nullopt;
+  }
+  if (it->empty()) {
+    ctx.Problem("'scenes' is empty: the base scene must come first");
+    ok = false;
+  }
+  std::vector<std::string> names;
+  for (size_t i = 0; i < it->size(); ++i) {
+    const nlohmann::json& entry = (*it)[i];
+    auto scope = ctx.EnterField("scenes");
+    auto index = ctx.EnterIndex(i);
+    if (!entry.is_string()) {
+      ctx.Problem(ExpectedButGot("a scene name", entry));
+      ok = false;
+      continue;
+    }
+    std::string name = entry.get<std::string>();
+    if (!IsValidSceneName(name)) {
+      ctx.Problem("'" + name + "' is not a scene name (letters, digits, '_', '-', '.', '/')");
+      ok = false;
+    } else if (std::find(names.begin(), names.end(), name) != names.end()) {
+      ctx.Problem("scene '" + name + "' is listed twice");
+      ok = false;
+    } else if (!Resources::FileExists(SceneFile(name))) {
+      ctx.Problem("scene '" + name + "' has no file " + SceneFile(name));
+      ok = false;
+    }
+    names.push_back(std::move(name));
+  }
+  if (!ok) return std::nullopt;
+  return names;
+}
+
+std::unique_ptr<SceneLoader> SceneLoader::Open(ProblemList& problems) {
+  auto list = ReadBuildList(problems);
+  if (!list) return nullptr;
+  return std::make_unique<SceneLoader>(std::move(*list));
+}
+
+bool SceneLoader::Build(World& world, Scene& scene) {
+  ProblemList problems;
+  bool built = BuildScene(world, scene, scene.Name(), problems);
+  if (!built) {
+    Log::Error("Scene '" + scene.Name() + "' couldn't be loaded");
+    problems.LogAll();
+  }
+  return built;
+}
+
+bool SceneLoader::BuildScene(World& world, Scene& scene, std::string_view name, ProblemList& problems,
+                             bool validateOnly) {
+  std::string file = SceneFile(name);
+  ProblemList found;
+  DecodeContext ctx(found, file);
+  if (!IsValidSceneName(name)) {
+    problems.Add(LoadProblem{"", "", "", "'" + std::string(name) + "' is not a scene name"});
+    return false;
+  }
+  auto document = ReadDocument(file, ctx);
+  std::vector<ObjectDescription> roots;
+  if (document) {
+    if (!document->is_object()) {
+      ctx.Problem(ExpectedButGot("a scene {\"objects\": [...]}", *document));
+    } else {
+      for (const auto& [key, value] : document->items())
+        if (key != "objects") ctx.Problem("unknown key '" + key + "' (a scene has only \"objects\")");
+      if (auto it = document->find("objects"); it != document->end()) {
+        if (!it->is_array()) {
+          ctx.Problem("'objects': " + ExpectedButGot("an array of objects", *it));
+        } else {
+          for (const auto& object : *it)
+            if (auto parsed = ParseObjectDescription(object, ctx, "")) roots.push_back(std::move(*parsed));
+        }
+      }
+    }
+  }
+
+  std::vector<GameObject*> built;  // nothing runs while building, so these stay valid
+  if (document) {
+    ObjectBuilder builder(world, &scene, found, file, validateOnly);
+    for (const auto& root : roots)
+      if (GameObject* object = builder.Create(root, nullptr, "")) built.push_back(object);
+    builder.Finish();
+  }
+  problems.Append(found);
+  if (found.Empty()) return true;
+  for (GameObject* object : built) world.DestroyImmediate(*object);
+  return false;
+}
+
+}  // namespace burrow::engine

@@ -1,0 +1,40 @@
+#pragma once
+// A template or resource file: one root object (the object schema of SceneLoader.h), parsed once and built
+// into a fresh copy each time it is instantiated.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/World.h"
+#include "engine/data/ObjectDescription.h"
+#include "engine/data/ProblemList.h"
+
+namespace burrow::engine {
+
+class TemplateFile final : public ObjectTemplate {
+ public:
+  // Parses the file text of `assetPath` ("templates/Coin", the file being templates/Coin.json). Problems of the
+  // file go to `problems`; the result is null only when the text is not a JSON object, so a validator can still
+  // build the rest and find every problem. Callers that run the game refuse a file with problems.
+  static std::shared_ptr<TemplateFile> Parse(std::string assetPath, std::string_view text, ProblemList& problems);
+
+  const std::string& Path() const override { return path_; }
+  const std::string& RootName() const override { return rootName_; }
+  const std::string& FileName() const { return fileName_; }  // "templates/Coin.json"
+  const ObjectDescription& Root() const { return root_; }
+
+  // A fresh copy in build mode. Problems of the copy (which validation normally rules out) are logged and the
+  // copy is refused: null.
+  GameObject* Build(World& world, Scene* scene, Transform* parent) const override;
+  // The same, reporting to `problems` instead of the log; in validate-only mode codecs skip side effects.
+  GameObject* Build(World& world, Scene* scene, Transform* parent, ProblemList& problems,
+                    bool validateOnly = false) const;
+
+ private:
+  std::string path_ = {};
+  std::string fileName_ = {};
+  std::string rootName_ = {};
+  ObjectDescription root_ = {};
+};
+
+}  // namespace burrow::engine

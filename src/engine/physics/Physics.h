@@ -1,0 +1,23 @@
+#pragma once
+// Project-wide physics settings: which layers touch. By default every layer touches every layer.
+#include <cstdint>
+
+namespace burrow::engine {
+
+class Physics {
+ public:
+  static constexpr int kLayerCount = 32;
+
+  // Symmetric: (a, b) and (b, a) are one setting. Takes effect at the next physics step, where touching
+  // pairs of layers switched off end with an exit call.
+  static void SetLayerCollision(int a, int b, bool collide);
+  static bool GetLayerCollision(int a, int b);
+  static void ResetLayerCollisions();
+
+  // Bit b of LayerMask(a) is set when layers a and b touch.
+  static uint32_t LayerMask(int layer);
+  // Changes whenever the matrix changes.
+  static uint32_t MatrixVersion();
+};
+
+}  // namespace burrow::engine

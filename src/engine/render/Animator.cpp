@@ -1,0 +1,441 @@
+#include "engine/render/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Maths.h"
+#include "engine/core/World.h"
+
+namespace burrow::engine {
+namespace {
+
+using Kind = Animator::ParameterKind;
+
+std::shared_ptr<const Animator::Controller> BuildStickmanController();
+
+using ControllerMap = std::map<std::string, std::shared_ptr<const Animator::Controller>, std::less<>>;
+ControllerMap& Controllers() {
+  static ControllerMap controllers{{"Stickman", BuildStickmanController()}};
+  return controllers;
+}
+
+std::shared_ptr<const Animator::Controller> BuildStickmanController() {
+  auto c = std::make_shared<Animator::Controller>();
+  for (const char* name : {"RegularRunningVelocity", "GoofyRunningVelocity", "HeroRunningVelocity",
+                           "HandsRunningVelocity", "DrunkRunningVelocity"})
+    c->parameters.push_back({name, Kind::Float});
+  // trigger, state it starts, clip seconds, loops
+  struct Move {
+    const char* trigger;
+    const char* state;
+    float length;
+    bool loop;
+  };
+  const Move moves[] = {
+      {"Stun", "Stun", 1.2f, false},
+      {"PickItem", "PickItem", 0.8f, false},
+      {"StumbleBackwards", "StumbleBackwards", 1.f, false},
+      {"IsAngryIdle", "AngryIdle", 1.5f, true},
+      {"IsCheeringIdle", "CheeringIdle", 1.f, true},
+      {"Crawling", "Crawl", 1.2f, true},
+      {"SlideDown", "SlideDown", 0.8f, true},
+      {"Running", "Run", 0.66f, true},
+      {"InWaterRunning", "InWaterRun", 0.8f, true},
+      {"FrontFlip", "FrontFlip", 0.9f, false},
+      {"FailSlideDown", "FailSlideDown", 1.2f, false},
+      {"WaterUpCrawl", "WaterUpCrawl", 1.f, false},
+      {"LongObstacleHit", "LongObstacleHit", 1.f, false},
+      {"FallFlat", "FallFlat", 1.5f, false},
+      {"RunDownAware", "RunDownAware", 0.8f, false},
+  };
+  c->defaultState = "Run";
+  c->states.push_back({"Run", "Run", 0.66f, true, ""});
+  for (const Move& move : moves) {
+    c->parameters.push_back({move.trigger, Kind::Trigger});
+    if (std::string_view(move.state) != "Run") c->states.push_back({move.state, move.state, move.length, move.loop, "Run"});
+    c->transitions.push_back({move.trigger, move.state});
+  }
+  for (auto& parameter : c->parameters) parameter.nameHash = Animator::StringToHash(parameter.name);
+  return c;
+}
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+    case Kind::Float: return "float";
+    case Kind::Int: return "int";
+    case Kind::Bool: return "bool";
+    case Kind::Trigger: return "trigger";
+  }
+  return "?";
+}
+
+const std::string kNoState;
+
+}  // namespace
+
+// ---- controllers ----------------------------------------------------------------------------------
+
+std::shared_ptr<const Animator::Controller> Animator::Controller::Parse(const nlohmann::json& j, std::string& error) {
+  error.clear();
+  auto problem = [&](const std::string& text) { error += (error.empty() ? "" : "; ") + text; };
+  if (!j.is_object()) {
+    problem("an animator controller is a JSON object");
+    return nullptr;
+  }
+  auto c = std::make_shared<Controller>();
+  auto stringOf = [](const nlohmann::json& o, const char* key) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+
+  for (const auto& p : j.value("parameters", nlohmann::json::array())) {
+    Parameter parameter;
+    parameter.name = p.is_object() ? stringOf(p, "name") : "";
+    std::string kind = p.is_object() ? stringOf(p, "kind") : "";
+    if (parameter.name.empty()) {
+      problem("a parameter without a name");
+      continue;
+    }
+    if (kind == "Float") {
+      parameter.kind = Kind::Float;
+    } else if (kind == "Int") {
+      parameter.kind = Kind::Int;
+    } else if (kind == "Bool") {
+      parameter.kind = Kind::Bool;
+    } else if (kind == "Trigger") {
+      parameter.kind = Kind::Trigger;
+    } else {
+      problem("parameter '" + parameter.name + "' has kind '" + kind + "' (expected Float, Int, Bool or Trigger)");
+      continue;
+    }
+    if (auto d = p.find("default"); d != p.end()) {
+      if (parameter.kind == Kind::Bool && d->is_boolean()) {
+        parameter.defaultBool = d->get<bool>();
+      } else if (parameter.kind == Kind::Int && d->is_number_integer()) {
+        parameter.defaultInt = d->get<int>();
+      } else if (parameter.kind == Kind::Float && d->is_number()) {
+        parameter.defaultFloat = d->get<float>();
+      } else {
+        problem("parameter '" + parameter.name + "' has a default that is not a " + kind);
+      }
+    }
+    parameter.nameHash = StringToHash(parameter.name);
+    for (const Parameter& other : c->parameters)
+      if (other.nameHash == parameter.nameHash) problem("parameter '" + parameter.name + "' is declared twice");
+    c->parameters.push_back(std::move(parameter));
+  }
+
+  for (const auto& s : j.value("states", nlohmann::json::array())) {
+    State state;
+    if (!s.is_object() || (state.name = stringOf(s, "name")).empty()) {
+      problem("a state without a name");
+      continue;
+    }
+    state.clip = stringOf(s, "clip");
+    if (state.clip.empty()) state.clip = state.name;
+    state.length = s.value("length", 1.f);
+    state.loop = s.value("loop", true);
+    state.next = stringOf(s, "next");
+    if (!(state.length > 0.f)) problem("state '" + state.name + "' needs a positive length");
+    for (const State& other : c->states)
+      if (other.name == state.name) problem("state '" + state.name + "' is declared twice");
+    c->states.push_back(std::move(state));
+  }
+  auto hasState = [&](const std::string& name) {
+    return std::any_of(c->states.begin(), c->states.end(), [&](const State& s) { return s.name == name; });
+  };
+  if (c->states.empty()) problem("a controller needs at least one state");
+  c->defaultState = stringOf(j, "defaultState");
+  if (c->defaultState.empty() && !c->states.empty()) c->defaultState = c->states.front().name;
+  if (!c->states.empty() && !hasState(c->defaultState)) problem("default state '" + c->defaultState + "' is not a state");
+  for (const State& state : c->states)
+    if (!state.next.empty() && !hasState(state.next))
+      problem("state '" + state.name + "' returns to '" + state.next + "', which is not a state");
+
+  for (const auto& t : j.value("transitions", nlohmann::json::array())) {
+    Transition transition{t.is_object() ? stringOf(t, "trigger") : "", t.is_object() ? stringOf(t, "to") : ""};
+    auto trigger = std::find_if(c->parameters.begin(), c->parameters.end(),
+                                [&](const Parameter& p) { return p.name == transition.trigger; });
+    if (trigger == c->parameters.end() || trigger->kind != Kind::Trigger) {
+      problem("transition on '" + transition.trigger + "', which is not a trigger parameter");
+    } else if (!hasState(transition.to)) {
+      problem("transition on '" + transition.trigger + "' goes to '" + transition.to + "', which is not a state");
+    }
+    c->transitions.push_back(std::move(transition));
+  }
+  if (!error.empty()) return nullptr;
+  return c;
+}
+
+void Animator::Controller::Register(std::string name, std::shared_ptr<const Controller> description) {
+  Controllers()[std::move(name)] = std::move(description);
+}
+
+std::shared_ptr<const Animator::Controller> Animator::Controller::Find(std::string_view name) {
+  auto& all = Controllers();
+  auto it = all.find(name);
+  return it == all.end() ? nullptr : it->second;
+}
+
+// ---- the animator ---------------------------------------------------------------------------------
+
+void Animator::Describe(TypeBuilder<Animator>& type) {
+  type.Field("controller", &Animator::controller, "registered controller name");
+  type.Field("speed", &Animator::speed, "playback speed");
+  type.Method("Rebind", &Animator::Rebind);
+}
+
+int Animator::StringToHash(std::string_view name) {
+  uint32_t hash = 2166136261u;
+  for (char c : name) {
+    hash ^= static_cast<uint8_t>(c);
+    hash *= 16777619u;
+  }
+  return static_cast<int>(hash);
+}
+
+void Animator::OnCreate() {
+  if (controller_) return;  // set in code before the object went live
+  auto found = Controller::Find(controller);
+  if (!found) Log::Error("Animator on '" + GetGameObject().Name() + "': no controller named '" + controller + "'");
+  SetController(std::move(found));
+}
+
+void Animator::OnUpdate() { Update(GetWorld().DeltaTime()); }
+
+void Animator::SetController(std::shared_ptr<const Controller> description) {
+  controller_ = std::move(description);
+  values_.clear();
+  stateHashes_.clear();
+  if (controller_) {
+    for (const Parameter& p : controller_->parameters) values_.push_back(Value{p.nameHash ? p.nameHash : StringToHash(p.name), p.kind});
+    for (const State& s : controller_->states) stateHashes_.push_back(StringToHash(s.name));
+  }
+  Rebind();
+}
+
+const std::vector<Animator::Parameter>& Animator::Parameters() const {
+  static const std::vector<Parameter> kNone;
+  return controller_ ? controller_->parameters : kNone;
+}
+
+void Animator::Rebind() {
+  if (!controller_) {
+    state_ = -1;
+    stateTime_ = 0.f;
+    return;
+  }
+  for (size_t i = 0; i < values_.size(); ++i) {
+    const Parameter& p = controller_->parameters[i];
+    values_[i].f = p.defaultFloat;
+    values_[i].i = p.defaultInt;
+    values_[i].b = p.kind == Kind::Bool && p.defaultBool;
+  }
+  Enter(StateIndex(controller_->defaultState));
+}
+
+Animator::Value* Animator::FindValue(int hash) {
+  for (Value& value : values_)
+    if (value.hash == hash) return &value;
+  return nullptr;
+}
+
+const Animator::Value* Animator::FindValue(int hash) const {
+  for (const Value& value : values_)
+    if (value.hash == hash) return &value;
+  return nullptr;
+}
+
+Animator::Value* Animator::FindValueOfKind(int hash, ParameterKind kind, const char* operation) {
+  Value* value = FindValue(hash);
+  if (value && value->kind == kind) return value;
+  Log::Warning(std::string("Animator on '") + (controller_ ? GetGameObject().Name() : std::string("?")) + "': " +
+               operation + " of hash " + std::to_string(hash) + ": " +
+               (value ? std::string("the parameter is a ") + KindName(value->kind) : "no such parameter"));
+  return nullptr;
+}
+
+bool Animator::GetBoolOfKind(int hash, ParameterKind kind) const {
+  const Value* value = FindValue(hash);
+  return value && value->kind == kind && value->b;
+}
+
+void Animator::SetFloat(int hash, float v) {
+  if (Value* value = FindValueOfKind(hash, Kind::Float, "SetFloat")) value->f = v;
+}
+
+float Animator::GetFloat(int hash) const {
+  const Value* value = FindValue(hash);
+  return value && value->kind == Kind::Float ? value->f : 0.f;
+}
+
+void Animator::SetInteger(int hash, int v) {
+  if (Value* value = FindValueOfKind(hash, Kind::Int, "SetInteger")) value->i = v;
+}
+
+int Animator::GetInteger(int hash) const {
+  const Value* value = FindValue(hash);
+  return value && value->kind == Kind::Int ? value->i : 0;
+}
+
+void Animator::SetBool(int hash, bool v) {
+  if (Value* value = FindValueOfKind(hash, Kind::Bool, "SetBool")) value->b = v;
+}
+
+bool Animator::GetBool(int hash) const { return GetBoolOfKind(hash, Kind::Bool); }
+
+void Animator::SetTrigger(int hash) {
+  if (Value* value = FindValueOfKind(hash, Kind::Trigger, "SetTrigger")) value->b = true;
+}
+
+void Animator::ResetTrigger(int hash) {
+  if (Value* value = FindValueOfKind(hash, Kind::Trigger, "ResetTrigger")) value->b = false;
+}
+
+int Animator::StateIndex(std::string_view name) const {
+  if (!controller_) return -1;
+  for (size_t i = 0; i < controller_->states.size(); ++i)
+    if (controller_->states[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+void Animator::Enter(int state) {
+  state_ = state;
+  stateTime_ = 0.f;
+}
+
+void Animator::Update(float dt) {
+  if (!controller_ || state_ < 0) return;
+  for (const Transition& transition : controller_->transitions) {
+    Value* trigger = FindValue(StringToHash(transition.trigger));
+    if (!trigger || !trigger->b) continue;
+    trigger->b = false;
+    Enter(StateIndex(transition.to));
+    break;
+  }
+  if (state_ < 0) return;
+  stateTime_ += dt * speed;
+  // A one-shot ends into the state it returns to; loops never end.
+  for (int guard = 0; guard < 8; ++guard) {
+    const State& state = controller_->states[static_cast<size_t>(state_)];
+    if (state.loop || stateTime_ < state.length) break;
+    float leftover = stateTime_ - state.length;
+    int next = StateIndex(state.next.empty() ? controller_->defaultState : state.next);
+    if (next < 0) break;
+    Enter(next);
+    stateTime_ = leftover;
+  }
+}
+
+const std::string& Animator::CurrentStateName() const {
+  return state_ >= 0 ? controller_->states[static_cast<size_t>(state_)].name : kNoState;
+}
+
+const std::string& Animator::CurrentClip() const {
+  return state_ >= 0 ? controller_->states[static_cast<size_t>(state_)].clip : kNoState;
+}
+
+int Animator::CurrentStateHash() const { return state_ >= 0 ? stateHashes_[static_cast<size_t>(state_)] : 0; }
+
+float Animator::NormalizedTime() const {
+  if (state_ < 0) return 0.f;
+  return stateTime_ / controller_->states[static_cast<size_t>(state_)].length;
+}
+
+bool Animator::IsLooping() const { return state_ >= 0 && controller_->states[static_cast<size_t>(state_)].loop; }
+
+// ---- stickman pose --------------------------------------------------------------------------------
+
+namespace {
+
+struct RunStyle {
+  const char* parameter;
+  float armSwing, legSwing, armOffset, lean, roll, cycle;  // degrees, and seconds per stride cycle
+};
+constexpr RunStyle kRunStyles[] = {
+    {"RegularRunningVelocity", 40.f, 35.f, 0.f, 10.f, 0.f, 0.66f},
+    {"GoofyRunningVelocity", 70.f, 45.f, 0.f, 5.f, 10.f, 0.8f},
+    {"DrunkRunningVelocity", 20.f, 30.f, 0.f, 5.f, 20.f, 1.f},
+    {"HeroRunningVelocity", 5.f, 40.f, -60.f, 25.f, 0.f, 0.6f},
+    {"HandsRunningVelocity", 10.f, 35.f, 160.f, 5.f, 0.f, 0.66f},
+};
+
+StickmanPose RunPose(const Animator& animator, float time) {
+  StickmanPose pose;
+  float total = 0.f;
+  for (const RunStyle& style : kRunStyles) total += std::max(0.f, animator.GetFloat(Animator::StringToHash(style.parameter)));
+  float normaliser = total > 1.f ? 1.f / total : 1.f;  // blend, but never beyond a full stride
+  for (const RunStyle& style : kRunStyles) {
+    float weight = std::max(0.f, animator.GetFloat(Animator::StringToHash(style.parameter))) * normaliser;
+    if (weight == 0.f) continue;
+    float phase = 2.f * kPi * time / style.cycle;
+    float swing = std::sin(phase);
+    pose.leftArm += weight * (style.armOffset - style.armSwing * swing);
+    pose.rightArm += weight * (style.armOffset + style.armSwing * swing);
+    pose.leftLeg += weight * style.legSwing * swing;
+    pose.rightLeg -= weight * style.legSwing * swing;
+    pose.torsoPitch += weight * style.lean;
+    pose.torsoRoll += weight * style.roll * std::sin(phase * 0.5f);
+    pose.bob += weight * 0.05f * std::fabs(std::cos(phase));
+  }
+  return pose;
+}
+
+}  // namespace
+
+StickmanPose ComputeStickmanPose(const Animator& animator, float time) {
+  const std::string& clip = animator.CurrentClip();
+  float t = animator.NormalizedTime();
+  float u = animator.IsLooping() ? t - std::floor(t) : Clamp01(t);
+  float wave = std::sin(kPi * u);  // 0 -> 1 -> 0 over a one-shot
+  StickmanPose pose;
+  if (clip == "Run" || clip == "RunDownAware" || clip == "InWaterRun") {
+    pose = RunPose(animator, time);
+    if (clip == "RunDownAware") pose.torsoPitch -= 15.f;
+    if (clip == "InWaterRun") pose.leftArm = pose.rightArm = 60.f;
+  } else if (clip == "Stun") {
+    pose.torsoRoll = 15.f * std::sin(6.f * kPi * u);
+  } else if (clip == "PickItem") {
+    pose.torsoPitch = 60.f * wave;
+    pose.leftArm = pose.rightArm = 70.f * wave;
+  } else if (clip == "StumbleBackwards") {
+    pose.bodyPitch = -30.f * wave;
+    pose.leftArm = pose.rightArm = 60.f * wave;
+  } else if (clip == "LongObstacleHit") {
+    pose.bodyPitch = -60.f * wave;
+  } else if (clip == "AngryIdle") {
+    pose.leftArm = pose.rightArm = -20.f;
+    pose.torsoPitch = 10.f + 3.f * std::sin(8.f * kPi * u);
+  } else if (clip == "CheeringIdle") {
+    pose.leftArm = 160.f + 20.f * std::sin(4.f * kPi * u);
+    pose.rightArm = 160.f - 20.f * std::sin(4.f * kPi * u);
+    pose.bob = 0.05f * std::fabs(std::sin(2.f * kPi * u));
+  } else if (clip == "Crawl") {
+    pose.bodyPitch = 80.f;
+    pose.leftArm = 30.f * std::sin(2.f * kPi * u);
+    pose.rightArm = -pose.leftArm;
+    pose.leftLeg = 20.f * std::sin(2.f * kPi * u);
+    pose.rightLeg = -pose.leftLeg;
+  } else if (clip == "SlideDown" || clip == "FailSlideDown") {
+    pose.bodyPitch = -40.f;
+    pose.leftLeg = pose.rightLeg = 60.f;
+    pose.leftArm = pose.rightArm = 40.f;
+    if (clip == "FailSlideDown") pose.torsoRoll = 25.f * wave;
+  } else if (clip == "FrontFlip") {
+    pose.bodyPitch = 360.f * u;
+    pose.leftArm = pose.rightArm = 150.f * wave;
+    pose.bob = 0.6f * wave;
+  } else if (clip == "WaterUpCrawl") {
+    pose.bodyPitch = 60.f * (1.f - u);
+  } else if (clip == "FallFlat") {
+    pose.bodyPitch = 90.f * Clamp01(u * 3.f);
+  }
+  return pose;
+}
+
+}  // namespace burrow::engine

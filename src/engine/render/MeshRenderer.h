@@ -1,0 +1,47 @@
+#pragma once
+// Draws a mesh on its object with one material per sub-mesh. Materials() hands out per-instance copies
+// (made on first call) so one renderer can be recoloured without touching the shared asset.
+#include <vector>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Bounds.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace burrow::engine {
+
+class MeshRenderer : public Behaviour {
+ public:
+  static void Describe(TypeBuilder<MeshRenderer>& type);
+
+  // The mesh drawn; data names a primitive ("Box") or a mesh asset.
+  MeshPtr mesh{};
+
+  const MeshPtr& GetMesh() const { return mesh; }
+  void SetMesh(MeshPtr newMesh) { mesh = std::move(newMesh); }
+
+  // The materials as assigned (shared assets unless Materials() or SetMaterials replaced them).
+  const std::vector<MaterialPtr>& SharedMaterials() const { return materials_; }
+  void SetSharedMaterials(std::vector<MaterialPtr> materials);
+  // The renderer's own copies: the first call clones every shared material and keeps the clones.
+  const std::vector<MaterialPtr>& Materials();
+  // Sets exactly these materials as the renderer's own (no copies are made).
+  void SetMaterials(std::vector<MaterialPtr> materials);
+  // The first material (shared / own copy), or null.
+  MaterialPtr SharedMaterial() const { return materials_.empty() ? nullptr : materials_.front(); }
+  MaterialPtr GetMaterial();
+
+  // The mesh's bounds in local space and in world space (around the turned box); empty without a mesh.
+  Bounds LocalBounds() const;
+  Bounds WorldBounds() const;
+
+  // What the renderer draws: skinned renderers return their morphed copy.
+  virtual const Mesh* DrawMesh() const { return mesh.get(); }
+
+ protected:
+  std::vector<MaterialPtr> materials_{};
+  bool ownsMaterials_ = false;
+};
+
+}  // namespace burrow::engine

@@ -1,0 +1,155 @@
+#include "engine/render/RenderSystem.h"
+
+#include <array>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/render/BlobShadow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/WorldText.h"
+#include "engine/ui/Ui.h"
+
+namespace burrow::engine {
+namespace {
+
+static_assert(sizeof(Color) == 4 * sizeof(float), "colours are uploaded as float arrays");
+static_assert(sizeof(Vec3) == 3 * sizeof(float), "positions are uploaded as float arrays");
+
+glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+platform::MeshView ViewOf(const Mesh& mesh) {
+  platform::MeshView view;
+  view.id = mesh.Id();
+  view.version = mesh.Version();
+  view.vertexCount = static_cast<uint32_t>(mesh.positions.size());
+  view.positions = reinterpret_cast<const float*>(mesh.positions.data());
+  view.normals = mesh.normals.size() == mesh.positions.size() ? reinterpret_cast<const float*>(mesh.normals.data()) : nullptr;
+  view.uvs = mesh.uvs.size() == mesh.positions.size() ? reinterpret_cast<const float*>(mesh.uvs.data()) : nullptr;
+  view.colors = mesh.colors.size() == mesh.positions.size() ? reinterpret_cast<const float*>(mesh.colors.data()) : nullptr;
+  view.indexCount = static_cast<uint32_t>(mesh.indices.size());
+  view.indices = mesh.indices.data();
+  return view;
+}
+
+// Frustum planes (normal inwards, w = offset) from a view-projection matrix.
+std::array<Vec4, 6> FrustumPlanes(const Mat4& m) {
+  const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]);
+  const Vec4 row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]);
+  const Vec4 row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  std::array<Vec4, 6> planes = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
+  for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  return planes;
+}
+
+bool Outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
+  for (const Vec4& p : planes) {
+    const Vec3 n(p);
+    const float reach = glm::dot(glm::abs(n), b.extents);
+    if (glm::dot(n, b.center) + p.w + reach < 0.f) return true;
+  }
+  return false;
+}
+
+const Material& DefaultMaterial() {
+  static const Material material;
+  return material;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(platform::GlRenderer& renderer)
+    : renderer_(&renderer), uiSource_([] { return &Ui::BuildDrawList(); }) {}
+
+void RenderSystem::Render() {
+  World* world = World::CurrentOrNull();
+  if (!world) return;
+  BuildFrame(*world, frame_);
+  renderer_->Draw(frame_, Screen::Width(), Screen::Height());
+}
+
+void RenderSystem::BuildFrame(const World& world, platform::RenderFrame& frame) {
+  frame.Clear();
+  culled_ = 0;
+  if (uiSource_)
+    if (const platform::UiDrawList* ui = uiSource_()) frame.ui.push_back(ui);
+
+  Camera* camera = Camera::Main();
+  if (!camera) return;
+  frame.hasCamera = true;
+  platform::CameraParams& cam = frame.camera;
+  cam.view = camera->ViewMatrix();
+  cam.projection = camera->ProjectionMatrix();
+  cam.position = camera->GetTransform().Position();
+  cam.farClip = camera->farClip;
+  cam.fogStart = camera->farClip * Clamp01(camera->fogStart);
+  cam.skyTop = ToVec4(camera->skyTop);
+  cam.skyHorizon = ToVec4(camera->skyHorizon);
+  const Quat cameraRotation = camera->GetTransform().Rotation();
+  const auto planes = FrustumPlanes(cam.projection * cam.view);
+
+  world.ForEachObject([&](GameObject& object) {
+    if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return;
+    for (const auto& component : object.Components()) {
+      Behaviour* behaviour = component.get();
+      if (!behaviour->Enabled()) continue;
+      if (auto* renderer = dynamic_cast<MeshRenderer*>(behaviour)) {
+        const Mesh* mesh = renderer->DrawMesh();
+        if (!mesh || mesh->indices.empty()) continue;
+        const Mat4& model = object.GetTransform().LocalToWorld();
+        if (Outside(planes, mesh->bounds.Transformed(model))) {
+          ++culled_;
+          continue;
+        }
+        const platform::MeshView view = ViewOf(*mesh);
+        const auto& materials = renderer->SharedMaterials();
+        for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+          const SubMesh range = mesh->GetSubMesh(sub);
+          if (range.indexCount == 0) continue;
+          const Material* material =
+              materials.empty() ? nullptr : materials[std::min(static_cast<size_t>(sub), materials.size() - 1)].get();
+          if (!material) material = &DefaultMaterial();
+          const Color base = material->GetColor("_BaseColor"), tint = material->GetColor("_Color");
+          platform::MeshDraw draw;
+          draw.mesh = view;
+          draw.indexStart = range.indexStart;
+          draw.indexCount = range.indexCount;
+          draw.model = model;
+          draw.color = {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
+          draw.rimColor = ToVec4(material->GetColor("_RimColor"));
+          draw.rimMin = material->GetFloat("_RimMin");
+          draw.rimMax = material->GetFloat("_RimMax");
+          draw.rimStrength = material->GetFloat("_RimStrength");
+          draw.shader = material->Shader() == "Unlit" ? platform::ShaderKind::Unlit : platform::ShaderKind::Lit;
+          frame.meshes.push_back(draw);
+        }
+      } else if (auto* shadow = dynamic_cast<BlobShadow*>(behaviour)) {
+        const Vec3 p = object.GetTransform().Position();
+        frame.shadows.push_back({{p.x, shadow->groundHeight, p.z}, shadow->EffectiveRadius(), Clamp01(shadow->opacity)});
+      } else if (auto* particles = dynamic_cast<ParticleSystem*>(behaviour)) {
+        for (const Particle& p : particles->Particles())
+          frame.particles.push_back({p.position, p.size, ToVec4(p.color)});
+      } else if (auto* text = dynamic_cast<WorldText*>(behaviour)) {
+        if (text->text.empty() || text->color.a <= 0.f) continue;
+        const Transform& t = object.GetTransform();
+        const Vec3 scale = t.LossyScale() * text->LineHeight();
+        const Mat4 placed = text->billboard ? glm::translate(Mat4(1.f), t.Position()) * glm::mat4_cast(cameraRotation)
+                                            : glm::translate(Mat4(1.f), t.Position()) * glm::mat4_cast(t.Rotation());
+        platform::WorldTextRun run;
+        run.model = glm::scale(placed, scale);
+        run.text = text->text;
+        run.color = ToVec4(text->color);
+        run.align = text->alignment == WorldTextAlign::Left    ? platform::TextHAlign::Left
+                    : text->alignment == WorldTextAlign::Right ? platform::TextHAlign::Right
+                                                               : platform::TextHAlign::Center;
+        frame.texts.push_back(run);
+      }
+    }
+  });
+}
+
+}  // namespace burrow::engine

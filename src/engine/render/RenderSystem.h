@@ -1,0 +1,35 @@
+#pragma once
+// Frame step 7 of windowed runs: gathers the main camera, mesh renderers, blob shadows, particles, world texts
+// and the user interface of the world into a frame and hands it to the platform's GL renderer.
+#include <functional>
+
+#include "engine/core/World.h"
+#include "platform/GlRenderer.h"
+#include "platform/RenderFrame.h"
+
+namespace burrow::engine {
+
+class RenderSystem : public WorldSystem {
+ public:
+  // Where the user interface comes from; by default the world's UI draw list.
+  using UiSource = std::function<const platform::UiDrawList*()>;
+
+  // `renderer` must outlive the system; the window's context must be current when Render runs.
+  explicit RenderSystem(platform::GlRenderer& renderer);
+
+  void Render() override;
+  // What Render would draw for the current screen size (also used headless by tests).
+  void BuildFrame(const World& world, platform::RenderFrame& frame);
+  void SetUiSource(UiSource source) { uiSource_ = std::move(source); }
+  const platform::RenderStats& LastStats() const { return renderer_->LastStats(); }
+  // Objects skipped last frame because their bounds lay outside the view.
+  int CulledLastFrame() const { return culled_; }
+
+ private:
+  platform::GlRenderer* renderer_ = nullptr;
+  platform::RenderFrame frame_{};
+  UiSource uiSource_{};
+  int culled_ = 0;
+};
+
+}  // namespace burrow::engine

@@ -1,0 +1,659 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+
+namespace burrow::engine {
+
+namespace {
+
+uint32_t gNextManagerId = 1;
+
+Vec3 LoadVec3(const std::array<float, 4>& a) { return {a[0], a[1], a[2]}; }
+void StoreVec3(std::array<float, 4>& a, const Vec3& v) { a = {v.x, v.y, v.z, 0.f}; }
+Quat LoadQuat(const std::array<float, 4>& a) { return Quat(a[3], a[0], a[1], a[2]); }
+void StoreQuat(std::array<float, 4>& a, const Quat& q) { a = {q.x, q.y, q.z, q.w}; }
+
+// The segment count of punches and shakes; the product is taken in single precision on purpose.
+int SegmentCountFor(int vibrato, float duration) {
+  float product = static_cast<float>(vibrato) * duration;
+  return std::max(2, static_cast<int>(product));
+}
+
+// Segment i of n lasts 2D(i+1) / (n(n+1)): short swings first, long ones as it settles.
+float SegmentEnd(int i, int n, float duration, bool growing) {
+  if (i == n - 1) return duration;
+  if (!growing) return duration * static_cast<float>(i + 1) / static_cast<float>(n);
+  float sum = static_cast<float>((i + 1) * (i + 2)) / 2.f;  // 1 + 2 + ... + (i + 1)
+  return 2.f * duration * sum / static_cast<float>(n * (n + 1));
+}
+
+}  // namespace
+
+TweenManager::TweenManager(World& world) : world_(&world), id_(gNextManagerId++) {}
+
+TweenManager::~TweenManager() = default;
+
+TweenManager& TweenManager::Of(World& world) {
+  if (auto* manager = dynamic_cast<TweenManager*>(world.GetSystem(SystemSlot::Tweens))) return *manager;
+  auto manager = std::make_unique<TweenManager>(world);
+  TweenManager* raw = manager.get();
+  world.SetSystem(SystemSlot::Tweens, std::move(manager));
+  return *raw;
+}
+
+TweenManager* TweenManager::FindById(uint32_t id) {
+  if (id == 0) return nullptr;
+  World* world = World::CurrentOrNull();
+  if (!world) return nullptr;
+  auto* manager = dynamic_cast<TweenManager*>(world->GetSystem(SystemSlot::Tweens));
+  return manager && manager->id_ == id ? manager : nullptr;
+}
+
+TweenManager::Core* TweenManager::Resolve(const TweenHandle& handle) const {
+  if (handle.manager_ != id_ || handle.index_ >= highWater_) return nullptr;
+  Core& core = CoreAt(handle.index_);
+  if (ExtraAt(handle.index_).generation != handle.generation_ || (core.flags & (kLive | kKilled)) != kLive)
+    return nullptr;
+  return &core;
+}
+
+// ---- creation -------------------------------------------------------------------------------------
+
+uint32_t TweenManager::Allocate(Kind kind, TweenTarget&& target, float duration) {
+  assert(duration >= 0.f && "a tween's duration must not be negative");
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    if (highWater_ == chunks_.size() * kChunkSize) {
+      chunks_.push_back(std::make_unique<Chunk>());
+      free_.reserve(chunks_.size() * kChunkSize);
+      pendingRelease_.reserve(chunks_.size() * kChunkSize);
+      fresh_.reserve(chunks_.size() * kChunkSize);
+    }
+    index = highWater_++;
+  }
+  Core& core = CoreAt(index);
+  core.elapsed = 0.f;
+  core.duration = std::max(duration, 0.f);
+  core.loops = 1;
+  core.cycle = 0;
+  core.kind = kind;
+  core.ease = static_cast<uint8_t>(kDefaultEase);
+  core.loopType = LoopType::Restart;
+  core.phase = TweenPhase::Normal;
+  core.flags = kLive;
+  if (inPass_) {
+    core.flags |= kFresh;
+    fresh_.push_back(index);
+  }
+  core.axis = 0;
+  core.targetKind = target.GetKind();
+  core.targetId = target.Id();
+  core.from = {};
+  core.to = {};
+  Extra& extra = ExtraAt(index);
+  extra.delay = 0.f;
+  extra.target = std::move(target);
+  extra.path.clear();
+  return index;
+}
+
+TweenHandle TweenManager::StartValue(Kind kind, TweenTarget target, float duration, const float* from,
+                                     const float* to, int count, TweenGetter getter, TweenSetter setter) {
+  uint32_t index = Allocate(kind, std::move(target), duration);
+  Core& core = CoreAt(index);
+  Extra& extra = ExtraAt(index);
+  std::copy(to, to + count, core.to.begin());
+  if (from) {
+    std::copy(from, from + count, core.from.begin());
+    core.flags |= kFixedFrom;
+  }
+  core.setter = std::move(setter);
+  extra.getter = std::move(getter);
+  return HandleOf(index);
+}
+
+TweenHandle TweenManager::StartTransform(Kind kind, Transform& transform, const float* to, int count,
+                                         float duration) {
+  uint32_t index = Allocate(kind, TweenTarget(transform), duration);
+  Core& core = CoreAt(index);
+  std::copy(to, to + count, core.to.begin());
+  return HandleOf(index);
+}
+
+TweenHandle TweenManager::Move(Transform& transform, const Vec3& to, float duration) {
+  return StartTransform(Kind::Position, transform, &to.x, 3, duration);
+}
+
+TweenHandle TweenManager::LocalMove(Transform& transform, const Vec3& to, float duration) {
+  return StartTransform(Kind::LocalPosition, transform, &to.x, 3, duration);
+}
+
+TweenHandle TweenManager::MoveAxis(Transform& transform, int axis, float to, float duration) {
+  assert(axis >= 0 && axis < 3 && "axis is 0 (x), 1 (y) or 2 (z)");
+  TweenHandle handle = StartTransform(Kind::PositionAxis, transform, &to, 1, duration);
+  CoreAt(handle.index_).axis = static_cast<uint8_t>(axis);
+  return handle;
+}
+
+TweenHandle TweenManager::LocalMoveAxis(Transform& transform, int axis, float to, float duration) {
+  assert(axis >= 0 && axis < 3 && "axis is 0 (x), 1 (y) or 2 (z)");
+  TweenHandle handle = StartTransform(Kind::LocalPositionAxis, transform, &to, 1, duration);
+  CoreAt(handle.index_).axis = static_cast<uint8_t>(axis);
+  return handle;
+}
+
+TweenHandle TweenManager::Scale(Transform& transform, const Vec3& to, float duration) {
+  return StartTransform(Kind::LocalScale, transform, &to.x, 3, duration);
+}
+
+TweenHandle TweenManager::Rotate(Transform& transform, const Vec3& eulerDegrees, float duration) {
+  return StartTransform(Kind::Rotation, transform, &eulerDegrees.x, 3, duration);
+}
+
+TweenHandle TweenManager::LocalRotate(Transform& transform, const Vec3& eulerDegrees, float duration) {
+  return StartTransform(Kind::LocalRotation, transform, &eulerDegrees.x, 3, duration);
+}
+
+TweenHandle TweenManager::BlendableMoveBy(Transform& transform, const Vec3& by, float duration) {
+  return StartTransform(Kind::BlendMove, transform, &by.x, 3, duration);
+}
+
+TweenHandle TweenManager::BlendableLocalMoveBy(Transform& transform, const Vec3& by, float duration) {
+  return StartTransform(Kind::BlendLocalMove, transform, &by.x, 3, duration);
+}
+
+TweenHandle TweenManager::BlendableRotateBy(Transform& transform, const Vec3& eulerDegrees, float duration) {
+  return StartTransform(Kind::BlendRotate, transform, &eulerDegrees.x, 3, duration);
+}
+
+TweenHandle TweenManager::StartPunch(Kind kind, Transform& transform, const Vec3& punch, float duration,
+                                     int vibrato, float elasticity) {
+  TweenHandle handle = StartTransform(kind, transform, &punch.x, 3, duration);
+  std::vector<Segment>& path = ExtraAt(handle.index_).path;
+  int n = SegmentCountFor(vibrato, duration);
+  path.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    Segment segment;
+    segment.end = SegmentEnd(i, n, duration, true);
+    float fade = 1.f - static_cast<float>(i) / static_cast<float>(n);
+    if (i == n - 1) {
+      segment.target = Vec3(0.f);
+    } else if (i == 0) {
+      segment.target = punch;
+    } else if (i % 2 == 1) {
+      segment.target = -punch * fade * elasticity;
+    } else {
+      segment.target = punch * fade;
+    }
+    path.push_back(segment);
+  }
+  return handle;
+}
+
+TweenHandle TweenManager::StartShake(Kind kind, Transform& transform, float duration, const Vec3& strength,
+                                     int vibrato, float randomness, bool fadeOut, bool turnAboutY) {
+  TweenHandle handle = StartTransform(kind, transform, &strength.x, 3, duration);
+  CoreAt(handle.index_).ease = static_cast<uint8_t>(Ease::Linear);
+  std::vector<Segment>& path = ExtraAt(handle.index_).path;
+  int n = SegmentCountFor(vibrato, duration);
+  path.reserve(static_cast<size_t>(n));
+  float angle = Random::Range(0.f, 360.f);
+  for (int i = 0; i < n; ++i) {
+    Segment segment;
+    segment.end = SegmentEnd(i, n, duration, fadeOut);
+    if (i < n - 1) {
+      if (i > 0) angle = angle - 180.f + Random::Range(-randomness, randomness);
+      Vec3 magnitude = fadeOut ? strength * (1.f - static_cast<float>(i) / static_cast<float>(n)) : strength;
+      Vec3 direction(std::cos(angle * kDegToRad), std::sin(angle * kDegToRad), 0.f);
+      if (turnAboutY) direction = AngleAxis(Random::Range(-randomness, randomness), Up()) * direction;
+      segment.target = direction * magnitude;
+    }
+    path.push_back(segment);
+  }
+  return handle;
+}
+
+TweenHandle TweenManager::PunchScale(Transform& transform, const Vec3& punch, float duration, int vibrato,
+                                     float elasticity) {
+  return StartPunch(Kind::PunchScale, transform, punch, duration, vibrato, elasticity);
+}
+
+TweenHandle TweenManager::PunchPosition(Transform& transform, const Vec3& punch, float duration, int vibrato,
+                                        float elasticity) {
+  return StartPunch(Kind::PunchPosition, transform, punch, duration, vibrato, elasticity);
+}
+
+TweenHandle TweenManager::PunchRotation(Transform& transform, const Vec3& punchDegrees, float duration,
+                                        int vibrato, float elasticity) {
+  return StartPunch(Kind::PunchRotation, transform, punchDegrees, duration, vibrato, elasticity);
+}
+
+TweenHandle TweenManager::ShakePosition(Transform& transform, float duration, const Vec3& strength, int vibrato,
+                                        float randomness, bool fadeOut, bool turnAboutY) {
+  return StartShake(Kind::ShakePosition, transform, duration, strength, vibrato, randomness, fadeOut, turnAboutY);
+}
+
+TweenHandle TweenManager::ShakeRotation(Transform& transform, float duration, const Vec3& strengthDegrees,
+                                        int vibrato, float randomness, bool fadeOut, bool turnAboutY) {
+  return StartShake(Kind::ShakeRotation, transform, duration, strengthDegrees, vibrato, randomness, fadeOut,
+                    turnAboutY);
+}
+
+TweenHandle TweenManager::ShakeScale(Transform& transform, float duration, const Vec3& strength, int vibrato,
+                                     float randomness, bool fadeOut, bool turnAboutY) {
+  return StartShake(Kind::ShakeScale, transform, duration, strength, vibrato, randomness, fadeOut, turnAboutY);
+}
+
+// ---- the passes -----------------------------------------------------------------------------------
+
+void TweenManager::RunPass(TweenPhase phase, float dt) {
+  assert(!inPass_ && "tween passes do not nest");
+  inPass_ = true;
+  const uint32_t end = highWater_;
+  for (uint32_t base = 0; base < end; base += kChunkSize) {
+    Chunk& chunk = *chunks_[base >> kChunkShift];
+    const uint32_t count = std::min(kChunkSize, end - base);
+    for (uint32_t j = 0; j < count; ++j) {
+      Core& core = chunk.core[j];
+      if (j + 8 < count) {
+        __builtin_prefetch(&chunk.core[j + 8]);
+        __builtin_prefetch(reinterpret_cast<const char*>(&chunk.core[j + 8]) + 64);
+      }
+      if ((core.flags & (kLive | kKilled | kFresh)) != kLive || core.phase != phase) continue;
+      if (core.flags & kPlainFloat) {
+        // The common case inline: a float that stays inside its cycle.
+        float elapsed = core.elapsed + dt;
+        if (elapsed < core.duration) {
+          core.elapsed = elapsed;
+          float u = elapsed / core.duration;
+          if (core.loopType == LoopType::Yoyo && (core.cycle & 1)) u = 1.f - u;
+          TweenValue value;
+          value.f = core.from[0] + (core.to[0] - core.from[0]) * Evaluate(EaseOf(core), u);
+          core.setter(value);
+          continue;
+        }
+      }
+      Step(base + j, dt);
+    }
+  }
+  // Records made during the pass wait for the next pass of their phase.
+  for (uint32_t index : fresh_) CoreAt(index).flags &= static_cast<uint16_t>(~kFresh);
+  fresh_.clear();
+  inPass_ = false;
+  // Releasing runs on-kill callbacks, which may kill more; those are released at once now.
+  for (size_t i = 0; i < pendingRelease_.size(); ++i) Release(pendingRelease_[i]);
+  pendingRelease_.clear();
+}
+
+void TweenManager::Step(uint32_t index, float dt) {
+  Core* core = &CoreAt(index);
+  Transform* transform = nullptr;
+  if (core->targetKind != TweenTarget::Kind::None) {
+    if (core->targetKind == TweenTarget::Kind::Object) {
+      GameObject* object = world_->Resolve(core->targetId);
+      if (object) transform = &object->GetTransform();
+      else {
+        KillRecord(index, false);
+        return;
+      }
+    } else if (core->targetKind == TweenTarget::Kind::Component ? !world_->ResolveComponent(core->targetId)
+                                                                 : !ExtraAt(index).target.IsAlive(*world_)) {
+      KillRecord(index, false);
+      return;
+    }
+  }
+
+  float t = dt;
+  if (core->flags & kDelayed) {
+    float& delay = ExtraAt(index).delay;
+    delay -= t;
+    if (delay > 0.f) return;
+    t = -delay;
+    delay = 0.f;
+    core->flags &= static_cast<uint16_t>(~kDelayed);
+  }
+  if (!(core->flags & kStarted)) {
+    if (!ReadStart(index, transform)) return;  // the getter killed it
+    core = &CoreAt(index);
+    bool plain = core->kind == Kind::Float && !(core->flags & kHasUpdate) &&
+                 (core->targetKind == TweenTarget::Kind::None || core->targetKind == TweenTarget::Kind::Key);
+    if (plain) core->flags |= kPlainFloat;
+  }
+
+  // Advance through as many cycles as this step covers.
+  int finished = 0;
+  bool done = false;
+  core->elapsed += t;
+  if (core->duration <= 0.f) {
+    if (core->loops < 0) {
+      finished = 1;
+      ++core->cycle;
+    } else {
+      finished = core->loops - core->cycle;
+      done = true;
+    }
+    core->elapsed = 0.f;
+  } else if (core->elapsed >= core->duration) {
+    float covered = std::floor(core->elapsed / core->duration);
+    int remaining = core->loops < 0 ? -1 : core->loops - core->cycle;
+    if (remaining >= 0 && covered >= static_cast<float>(remaining)) {
+      finished = remaining;
+      done = true;
+    } else {
+      finished = static_cast<int>(std::min(covered, 1e6f));
+      core->cycle += finished;
+      core->elapsed = std::max(0.f, core->elapsed - covered * core->duration);
+      if (core->elapsed >= core->duration) core->elapsed = 0.f;
+    }
+  }
+  if (done) {
+    core->cycle = std::max(core->loops - 1, 0);
+    core->elapsed = core->duration;
+    core->flags |= kDone;
+  }
+
+  Apply(*core, index, transform, core->duration > 0.f ? core->elapsed / core->duration : 1.f);
+
+  if (core->flags & kHasUpdate) {
+    ExtraAt(index).onUpdate();
+    if (CoreAt(index).flags & kKilled) return;
+  }
+  if (finished > 0 && ExtraAt(index).onStepComplete) {
+    for (int i = 0; i < finished; ++i) {
+      ExtraAt(index).onStepComplete();
+      if (CoreAt(index).flags & kKilled) return;
+    }
+  }
+  if (done) {
+    if (ExtraAt(index).onComplete) {
+      ExtraAt(index).onComplete();
+      if (CoreAt(index).flags & kKilled) return;  // killed from its own completion: released after the pass
+    }
+    Release(index);
+  }
+}
+
+bool TweenManager::ReadStart(uint32_t index, Transform* transform) {
+  Core& core = CoreAt(index);
+  core.flags |= kStarted;
+  const bool relative = (core.flags & kRelative) != 0;
+  switch (core.kind) {
+    case Kind::Float:
+    case Kind::Vector:
+    case Kind::Colour: {
+      if (!(core.flags & kFixedFrom)) {
+        TweenValue value;
+        if (Extra& extra = ExtraAt(index); extra.getter) extra.getter(value);
+        Core& c = CoreAt(index);
+        if (c.flags & kKilled) return false;
+        if (c.kind == Kind::Float) c.from[0] = value.f;
+        else if (c.kind == Kind::Vector) StoreVec3(c.from, value.v);
+        else c.from = {value.c.r, value.c.g, value.c.b, value.c.a};
+      }
+      Core& c = CoreAt(index);
+      if (relative)
+        for (int i = 0; i < 4; ++i) c.to[i] += c.from[i];
+      return true;
+    }
+    default: break;
+  }
+  assert(transform && "transform tweens target a live object");
+  switch (core.kind) {
+    case Kind::Position:
+    case Kind::LocalPosition:
+    case Kind::LocalScale: {
+      Vec3 start = core.kind == Kind::Position        ? transform->Position()
+                   : core.kind == Kind::LocalPosition ? transform->LocalPosition()
+                                                      : transform->LocalScale();
+      StoreVec3(core.from, start);
+      if (relative) StoreVec3(core.to, LoadVec3(core.to) + start);
+      break;
+    }
+    case Kind::PositionAxis:
+    case Kind::LocalPositionAxis: {
+      Vec3 p = core.kind == Kind::PositionAxis ? transform->Position() : transform->LocalPosition();
+      core.from[0] = p[core.axis];
+      if (relative) core.to[0] += core.from[0];
+      break;
+    }
+    case Kind::Rotation:
+    case Kind::LocalRotation: {
+      Quat start = core.kind == Kind::Rotation ? transform->Rotation() : transform->LocalRotation();
+      Vec3 euler = LoadVec3(core.to);
+      Quat end = relative ? Euler(euler) * start : Euler(euler);
+      StoreQuat(core.from, start);
+      StoreQuat(core.to, end);
+      break;
+    }
+    case Kind::BlendMove:
+    case Kind::BlendLocalMove: core.from = {}; break;  // offset applied so far
+    case Kind::BlendRotate: StoreQuat(core.from, Quat(1.f, 0.f, 0.f, 0.f)); break;
+    case Kind::PunchPosition:
+    case Kind::ShakePosition: StoreVec3(core.from, transform->LocalPosition()); break;
+    case Kind::PunchScale:
+    case Kind::ShakeScale: StoreVec3(core.from, transform->LocalScale()); break;
+    case Kind::PunchRotation:
+    case Kind::ShakeRotation: StoreVec3(core.from, transform->LocalEulerAngles()); break;
+    default: break;
+  }
+  return true;
+}
+
+Vec3 TweenManager::PathOffset(const Extra& extra, Ease ease, float time) const {
+  const std::vector<Segment>& path = extra.path;
+  float start = 0.f;
+  Vec3 from(0.f);
+  for (const Segment& segment : path) {
+    if (time <= segment.end) {
+      float length = segment.end - start;
+      float u = length > 0.f ? (time - start) / length : 1.f;
+      return from + (segment.target - from) * Evaluate(ease, u);
+    }
+    start = segment.end;
+    from = segment.target;
+  }
+  return path.empty() ? Vec3(0.f) : path.back().target;
+}
+
+void TweenManager::Apply(Core& core, uint32_t index, Transform* transform, float u) {
+  const bool backward = core.loopType == LoopType::Yoyo && (core.cycle & 1);
+  const float p = backward ? 1.f - u : u;
+  switch (core.kind) {
+    case Kind::Float: {
+      TweenValue value;
+      value.f = LerpUnclamped(core.from[0], core.to[0], Evaluate(EaseOf(core), p));
+      core.setter(value);
+      return;
+    }
+    case Kind::Vector: {
+      TweenValue value;
+      value.v = LerpUnclamped(LoadVec3(core.from), LoadVec3(core.to), Evaluate(EaseOf(core), p));
+      core.setter(value);
+      return;
+    }
+    case Kind::Colour: {
+      float e = Evaluate(EaseOf(core), p);
+      TweenValue value;
+      value.c = {LerpUnclamped(core.from[0], core.to[0], e), LerpUnclamped(core.from[1], core.to[1], e),
+                 LerpUnclamped(core.from[2], core.to[2], e), LerpUnclamped(core.from[3], core.to[3], e)};
+      core.setter(value);
+      return;
+    }
+    default: break;
+  }
+  const float e = Evaluate(EaseOf(core), p);
+  switch (core.kind) {
+    case Kind::Position: transform->SetPosition(LerpUnclamped(LoadVec3(core.from), LoadVec3(core.to), e)); break;
+    case Kind::LocalPosition:
+      transform->SetLocalPosition(LerpUnclamped(LoadVec3(core.from), LoadVec3(core.to), e));
+      break;
+    case Kind::LocalScale: transform->SetLocalScale(LerpUnclamped(LoadVec3(core.from), LoadVec3(core.to), e)); break;
+    case Kind::PositionAxis: {
+      Vec3 position = transform->Position();
+      position[core.axis] = LerpUnclamped(core.from[0], core.to[0], e);
+      transform->SetPosition(position);
+      break;
+    }
+    case Kind::LocalPositionAxis: {
+      Vec3 position = transform->LocalPosition();
+      position[core.axis] = LerpUnclamped(core.from[0], core.to[0], e);
+      transform->SetLocalPosition(position);
+      break;
+    }
+    case Kind::Rotation:
+    case Kind::LocalRotation: {
+      Quat end = LoadQuat(core.to);
+      Quat q = p >= 1.f ? end : (p <= 0.f ? LoadQuat(core.from) : Slerp(LoadQuat(core.from), end, e));
+      if (core.kind == Kind::Rotation) transform->SetRotation(q);
+      else transform->SetLocalRotation(q);
+      break;
+    }
+    case Kind::BlendMove:
+    case Kind::BlendLocalMove: {
+      Vec3 offset = LoadVec3(core.to) * e;
+      Vec3 delta = offset - LoadVec3(core.from);
+      StoreVec3(core.from, offset);
+      if (core.kind == Kind::BlendMove) transform->SetPosition(transform->Position() + delta);
+      else transform->SetLocalPosition(transform->LocalPosition() + delta);
+      break;
+    }
+    case Kind::BlendRotate: {
+      Quat offset = Euler(LoadVec3(core.to) * e);
+      Quat delta = offset * glm::inverse(LoadQuat(core.from));
+      StoreQuat(core.from, offset);
+      transform->SetRotation(glm::normalize(delta * transform->Rotation()));
+      break;
+    }
+    default: {
+      // Punch and shake: the path sets its own per-segment ease, over time within the cycle.
+      Vec3 offset = PathOffset(ExtraAt(index), EaseOf(core), p * core.duration);
+      Vec3 value = LoadVec3(core.from) + offset;
+      switch (core.kind) {
+        case Kind::PunchPosition:
+        case Kind::ShakePosition: transform->SetLocalPosition(value); break;
+        case Kind::PunchScale:
+        case Kind::ShakeScale: transform->SetLocalScale(value); break;
+        default: transform->SetLocalEulerAngles(value); break;
+      }
+      break;
+    }
+  }
+}
+
+// ---- kills ----------------------------------------------------------------------------------------
+
+void TweenManager::CompleteNow(uint32_t index) {
+  Core& core = CoreAt(index);
+  Transform* transform = core.targetKind == TweenTarget::Kind::Object ? ExtraAt(index).target.GetTransform(*world_)
+                                                                      : nullptr;
+  if (!(core.flags & kStarted) && !ReadStart(index, transform)) return;
+  Core& c = CoreAt(index);
+  c.cycle = std::max(c.loops - 1, 0);
+  c.elapsed = c.duration;
+  c.flags |= kDone;
+  Apply(c, index, transform, 1.f);
+  if (c.flags & kHasUpdate) ExtraAt(index).onUpdate();
+  if (ExtraAt(index).onComplete) ExtraAt(index).onComplete();
+}
+
+void TweenManager::KillRecord(uint32_t index, bool complete) {
+  Core& core = CoreAt(index);
+  if ((core.flags & (kLive | kKilled)) != kLive) return;
+  core.flags |= kKilled;
+  if (complete && core.loops >= 0 && !(core.flags & kDone) && ExtraAt(index).target.IsAlive(*world_))
+    CompleteNow(index);
+  if (inPass_) pendingRelease_.push_back(index);
+  else Release(index);
+}
+
+void TweenManager::Release(uint32_t index) {
+  Core& core = CoreAt(index);
+  if (!(core.flags & kLive)) return;
+  core.flags = 0;
+  core.setter.Reset();
+  Extra& extra = ExtraAt(index);
+  ++extra.generation;
+  TweenCallback onKill = std::move(extra.onKill);
+  extra.getter.Reset();
+  extra.onUpdate.Reset();
+  extra.onStepComplete.Reset();
+  extra.onComplete.Reset();
+  extra.target = TweenTarget();
+  free_.push_back(index);
+  if (onKill) onKill();
+}
+
+int TweenManager::Kill(const TweenTarget& target, bool complete) {
+  if (target.IsNone()) return 0;  // a null target (say, a missing material) must not hit untargeted tweens
+  int killed = 0;
+  for (uint32_t i = 0; i < highWater_; ++i) {
+    const Core& core = CoreAt(i);
+    if ((core.flags & (kLive | kKilled)) != kLive || core.targetKind != target.GetKind()) continue;
+    if (!(ExtraAt(i).target == target)) continue;
+    KillRecord(i, complete);
+    ++killed;
+  }
+  return killed;
+}
+
+int TweenManager::KillAll(bool complete) {
+  int killed = 0;
+  for (uint32_t i = 0; i < highWater_; ++i) {
+    if ((CoreAt(i).flags & (kLive | kKilled)) != kLive) continue;
+    KillRecord(i, complete);
+    ++killed;
+  }
+  return killed;
+}
+
+bool TweenManager::IsTweening(const TweenTarget& target) const {
+  if (target.IsNone()) return false;
+  for (uint32_t i = 0; i < highWater_; ++i) {
+    const Core& core = CoreAt(i);
+    if ((core.flags & (kLive | kKilled)) != kLive || core.targetKind != target.GetKind()) continue;
+    if (ExtraAt(i).target == target) return true;
+  }
+  return false;
+}
+
+int TweenManager::ActiveCount() const {
+  int count = 0;
+  for (uint32_t i = 0; i < highWater_; ++i)
+    if ((CoreAt(i).flags & (kLive | kKilled)) == kLive) ++count;
+  return count;
+}
+
+size_t TweenManager::PoolSize() const { return chunks_.size() * kChunkSize; }
+
+int TweenManager::SegmentCount(TweenHandle handle) const {
+  const Core* core = Resolve(handle);
+  return core ? static_cast<int>(ExtraAt(handle.index_).path.size()) : 0;
+}
+
+void TweenManager::SetCallback(const TweenHandle& handle, TweenHandle::Callback which, TweenCallback&& callback) {
+  Core* core = Resolve(handle);
+  if (!core) return;
+  Extra& extra = ExtraAt(handle.index_);
+  switch (which) {
+    case TweenHandle::Callback::Update:
+      if (callback) core->flags |= TweenManager::kHasUpdate;
+      else core->flags &= static_cast<uint16_t>(~TweenManager::kHasUpdate);
+      core->flags &= static_cast<uint16_t>(~TweenManager::kPlainFloat);
+      extra.onUpdate = std::move(callback);
+      break;
+    case TweenHandle::Callback::StepComplete: extra.onStepComplete = std::move(callback); break;
+    case TweenHandle::Callback::Complete: extra.onComplete = std::move(callback); break;
+    case TweenHandle::Callback::Kill: extra.onKill = std::move(callback); break;
+  }
+}
+
+}  // namespace burrow::engine

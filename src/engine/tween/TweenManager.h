@@ -1,0 +1,229 @@
+#pragma once
+// Runs every tween of one world in its three phases (fixed steps, frame, late). Tween records are pooled in
+// fixed chunks that never move, so starting a tween allocates nothing once the pool is warm, and callbacks
+// may start or kill tweens while a pass runs.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Maths.h"
+#include "engine/core/World.h"
+#include "engine/tween/Easing.h"
+#include "engine/tween/InlineFunction.h"
+#include "engine/tween/TweenHandle.h"
+#include "engine/tween/TweenTarget.h"
+
+namespace burrow::engine {
+
+class Transform;
+
+// The value handed to getters and setters; only the member of the tween's type is used.
+struct TweenValue {
+  float f = 0.f;
+  Vec3 v{0.f};
+  Color c;
+};
+using TweenSetter = InlineFunction<void(const TweenValue&), kTweenCallbackCapacity>;
+using TweenGetter = InlineFunction<void(TweenValue&), kTweenCallbackCapacity>;
+
+class TweenManager final : public WorldSystem {
+ public:
+  explicit TweenManager(World& world);
+  ~TweenManager() override;
+  TweenManager(const TweenManager&) = delete;
+  TweenManager& operator=(const TweenManager&) = delete;
+
+  // The manager of the current world, installed into it on first use.
+  static TweenManager& Of(World& world);
+
+  // ---- WorldSystem ------------------------------------------------------------------------------
+  void FixedStepTweens(float step) override { RunPass(TweenPhase::Fixed, step); }
+  void FrameTweens(float dt) override { RunPass(TweenPhase::Normal, dt); }
+  void LateTweens(float dt) override { RunPass(TweenPhase::Late, dt); }
+
+  // ---- transforms (start values read at the first update) -----------------------------------------
+  TweenHandle Move(Transform& transform, const Vec3& to, float duration);       // world position
+  TweenHandle LocalMove(Transform& transform, const Vec3& to, float duration);  // local position
+  // One axis (0 = x, 1 = y, 2 = z) of the world / local position; the other axes stay free.
+  TweenHandle MoveAxis(Transform& transform, int axis, float to, float duration);
+  TweenHandle LocalMoveAxis(Transform& transform, int axis, float to, float duration);
+  TweenHandle Scale(Transform& transform, const Vec3& to, float duration);  // local scale
+  // To Euler angles in degrees, the shortest way (quaternion slerp).
+  TweenHandle Rotate(Transform& transform, const Vec3& eulerDegrees, float duration);
+  TweenHandle LocalRotate(Transform& transform, const Vec3& eulerDegrees, float duration);
+  // Blendable: each update adds its own change since the previous update, so other movement adds up.
+  TweenHandle BlendableMoveBy(Transform& transform, const Vec3& by, float duration);
+  TweenHandle BlendableLocalMoveBy(Transform& transform, const Vec3& by, float duration);
+  TweenHandle BlendableRotateBy(Transform& transform, const Vec3& eulerDegrees, float duration);  // world
+
+  // Punch: max(2, int(vibrato * duration)) segments out and back around the start value, OutQuad each.
+  TweenHandle PunchScale(Transform& transform, const Vec3& punch, float duration, int vibrato = 10,
+                         float elasticity = 1.f);
+  TweenHandle PunchPosition(Transform& transform, const Vec3& punch, float duration, int vibrato = 10,
+                            float elasticity = 1.f);  // local position
+  TweenHandle PunchRotation(Transform& transform, const Vec3& punchDegrees, float duration, int vibrato = 10,
+                            float elasticity = 1.f);  // local Euler angles
+  // Shake: random targets drawn now (through Random), linear ease, back at the start at the end.
+  // turnAboutY off is for camera shakes.
+  TweenHandle ShakePosition(Transform& transform, float duration, const Vec3& strength, int vibrato = 10,
+                            float randomness = 90.f, bool fadeOut = true, bool turnAboutY = true);  // local
+  TweenHandle ShakeRotation(Transform& transform, float duration, const Vec3& strengthDegrees, int vibrato = 10,
+                            float randomness = 90.f, bool fadeOut = true, bool turnAboutY = true);  // local
+  TweenHandle ShakeScale(Transform& transform, float duration, const Vec3& strength, int vibrato = 10,
+                         float randomness = 90.f, bool fadeOut = true, bool turnAboutY = true);
+
+  // ---- any value through a getter and a setter ----------------------------------------------------
+  // The getter runs once, at the first update; the setter on every update. Both may capture raw pointers
+  // into the target: a tween never runs once its target is gone.
+  template <class Get, class Set>
+  TweenHandle To(Get&& getter, Set&& setter, float to, float duration, TweenTarget target = {}) {
+    return StartValue(Kind::Float, std::move(target), duration, nullptr, &to, 1,
+                      TweenGetter([g = std::forward<Get>(getter)](TweenValue& out) mutable { out.f = g(); }),
+                      TweenSetter([s = std::forward<Set>(setter)](const TweenValue& v) mutable { s(v.f); }));
+  }
+  template <class Get, class Set>
+  TweenHandle To(Get&& getter, Set&& setter, const Vec3& to, float duration, TweenTarget target = {}) {
+    return StartValue(Kind::Vector, std::move(target), duration, nullptr, &to.x, 3,
+                      TweenGetter([g = std::forward<Get>(getter)](TweenValue& out) mutable { out.v = g(); }),
+                      TweenSetter([s = std::forward<Set>(setter)](const TweenValue& v) mutable { s(v.v); }));
+  }
+  template <class Get, class Set>
+  TweenHandle To(Get&& getter, Set&& setter, const Color& to, float duration, TweenTarget target = {}) {
+    return StartValue(Kind::Colour, std::move(target), duration, nullptr, &to.r, 4,
+                      TweenGetter([g = std::forward<Get>(getter)](TweenValue& out) mutable { out.c = g(); }),
+                      TweenSetter([s = std::forward<Set>(setter)](const TweenValue& v) mutable { s(v.c); }));
+  }
+  // From a fixed start value: only a setter.
+  template <class Set>
+  TweenHandle Value(float from, float to, float duration, Set&& setter, TweenTarget target = {}) {
+    return StartValue(Kind::Float, std::move(target), duration, &from, &to, 1, nullptr,
+                      TweenSetter([s = std::forward<Set>(setter)](const TweenValue& v) mutable { s(v.f); }));
+  }
+  template <class Set>
+  TweenHandle Value(const Vec3& from, const Vec3& to, float duration, Set&& setter, TweenTarget target = {}) {
+    return StartValue(Kind::Vector, std::move(target), duration, &from.x, &to.x, 3, nullptr,
+                      TweenSetter([s = std::forward<Set>(setter)](const TweenValue& v) mutable { s(v.v); }));
+  }
+  template <class Set>
+  TweenHandle Value(const Color& from, const Color& to, float duration, Set&& setter, TweenTarget target = {}) {
+    return StartValue(Kind::Colour, std::move(target), duration, &from.r, &to.r, 4, nullptr,
+                      TweenSetter([s = std::forward<Set>(setter)](const TweenValue& v) mutable { s(v.c); }));
+  }
+
+  // ---- control ----------------------------------------------------------------------------------
+  // Kills every tween of the target; returns how many. complete: see TweenHandle::Kill. A None target
+  // matches nothing.
+  int Kill(const TweenTarget& target, bool complete = false);
+  int KillAll(bool complete = false);
+  bool IsTweening(const TweenTarget& target) const;
+
+  // ---- test hooks -------------------------------------------------------------------------------
+  int ActiveCount() const;   // tweens neither completed nor killed
+  size_t PoolSize() const;   // records allocated, used or free
+  int SegmentCount(TweenHandle handle) const;  // punch / shake segments; 0 for other tweens
+
+ private:
+  friend class TweenHandle;
+
+  enum class Kind : uint8_t {
+    Float, Vector, Colour,
+    Position, LocalPosition, PositionAxis, LocalPositionAxis, LocalScale,
+    Rotation, LocalRotation,
+    BlendMove, BlendLocalMove, BlendRotate,
+    PunchPosition, PunchScale, PunchRotation, ShakePosition, ShakeScale, ShakeRotation,
+  };
+  enum Flags : uint16_t {
+    kLive = 1 << 0,       // slot in use
+    kKilled = 1 << 1,     // stopped; released after the pass
+    kFresh = 1 << 2,      // made during the current pass: first runs in the next one
+    kStarted = 1 << 3,    // start value read
+    kRelative = 1 << 4,
+    kFixedFrom = 1 << 5,  // start value given at creation
+    kDone = 1 << 6,       // every cycle finished
+    kHasUpdate = 1 << 7,
+    kDelayed = 1 << 8,    // Extra::delay still to wait
+    kPlainFloat = 1 << 9,  // a float through a setter with nothing to check: the pass updates it inline
+  };
+
+  // Read on every update: two cache lines, so a pass streams through memory.
+  struct alignas(64) Core {
+    float elapsed = 0.f;  // time into the current cycle
+    float duration = 0.f;
+    int32_t loops = 1;
+    int32_t cycle = 0;  // index of the current cycle
+    uint16_t flags = 0;
+    Kind kind = Kind::Float;
+    uint8_t ease = static_cast<uint8_t>(kDefaultEase);  // an Ease, stored small
+    LoopType loopType = LoopType::Restart;
+    TweenPhase phase = TweenPhase::Normal;
+    TweenTarget::Kind targetKind = TweenTarget::Kind::None;
+    uint8_t axis = 0;
+    SlotId targetId;
+    std::array<float, 4> from{};
+    std::array<float, 4> to{};
+    TweenSetter setter;
+  };
+  static_assert(sizeof(Core) == 128, "a tween's hot record is two cache lines");
+  struct Segment {
+    float end = 0.f;  // time from the start of the cycle
+    Vec3 target{0.f};
+  };
+  // Touched at the start, on callbacks and on kills.
+  struct Extra {
+    uint32_t generation = 1;
+    float delay = 0.f;
+    TweenTarget target;
+    TweenGetter getter;
+    TweenCallback onUpdate;
+    TweenCallback onStepComplete;
+    TweenCallback onComplete;
+    TweenCallback onKill;
+    std::vector<Segment> path;  // keeps its capacity when the record is reused
+  };
+  static constexpr uint32_t kChunkShift = 8;
+  static constexpr uint32_t kChunkSize = 1u << kChunkShift;
+  struct Chunk {
+    std::array<Core, kChunkSize> core;
+    std::array<Extra, kChunkSize> extra;
+  };
+
+  Core& CoreAt(uint32_t index) const { return chunks_[index >> kChunkShift]->core[index & (kChunkSize - 1)]; }
+  Extra& ExtraAt(uint32_t index) const { return chunks_[index >> kChunkShift]->extra[index & (kChunkSize - 1)]; }
+
+  static TweenManager* FindById(uint32_t id);
+  Core* Resolve(const TweenHandle& handle) const;  // null when inactive
+  TweenHandle HandleOf(uint32_t index) const { return TweenHandle(id_, index, ExtraAt(index).generation); }
+  void SetCallback(const TweenHandle& handle, TweenHandle::Callback which, TweenCallback&& callback);
+
+  uint32_t Allocate(Kind kind, TweenTarget&& target, float duration);
+  TweenHandle StartValue(Kind kind, TweenTarget target, float duration, const float* from, const float* to,
+                         int count, TweenGetter getter, TweenSetter setter);
+  TweenHandle StartTransform(Kind kind, Transform& transform, const float* to, int count, float duration);
+  TweenHandle StartPunch(Kind kind, Transform& transform, const Vec3& punch, float duration, int vibrato,
+                         float elasticity);
+  TweenHandle StartShake(Kind kind, Transform& transform, float duration, const Vec3& strength, int vibrato,
+                         float randomness, bool fadeOut, bool turnAboutY);
+
+  void RunPass(TweenPhase phase, float dt);
+  void Step(uint32_t index, float dt);
+  bool ReadStart(uint32_t index, Transform* transform);
+  void Apply(Core& core, uint32_t index, Transform* transform, float u);
+  Vec3 PathOffset(const Extra& extra, Ease ease, float time) const;
+  static Ease EaseOf(const Core& core) { return static_cast<Ease>(core.ease); }
+  void CompleteNow(uint32_t index);
+  void KillRecord(uint32_t index, bool complete);
+  void Release(uint32_t index);
+
+  World* world_ = nullptr;
+  uint32_t id_ = 0;
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  std::vector<uint32_t> free_;            // released slots, reused last-in first-out
+  uint32_t highWater_ = 0;                // slots ever handed out
+  std::vector<uint32_t> pendingRelease_;  // killed during a pass
+  std::vector<uint32_t> fresh_;           // made during the current pass
+  bool inPass_ = false;
+};
+
+}  // namespace burrow::engine

@@ -1,0 +1,19 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace burrow::engine {
+
+void Graphic::Describe(TypeBuilder<Graphic>& type) {
+  type.Field("color", &Graphic::color, "colour with alpha");
+  type.Field("raycastTarget", &Graphic::raycastTarget, "receives pointer hits");
+}
+
+Color Graphic::DrawColor() const {
+  return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
+}
+
+RectTransform* Graphic::Rect() const { return GetGameObject().GetComponent<RectTransform>(); }
+
+}  // namespace burrow::engine

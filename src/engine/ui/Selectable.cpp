@@ -1,0 +1,21 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/GameObject.h"
+
+namespace burrow::engine {
+
+void Selectable::Describe(TypeBuilder<Selectable>& type) {
+  type.Field("interactable", &Selectable::interactable);
+  type.Field("targetGraphic", &Selectable::targetGraphic, "dimmed while not interactable");
+}
+
+Graphic* Selectable::TargetGraphic() const {
+  if (Graphic* graphic = targetGraphic.Get()) return graphic;
+  return GetGameObject().GetComponent<Graphic>();
+}
+
+void Selectable::ApplyTint() const {
+  if (Graphic* graphic = TargetGraphic()) graphic->SetTint(interactable ? Color{} : kDisabledTint);
+}
+
+}  // namespace burrow::engine

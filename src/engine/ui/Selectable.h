@@ -1,0 +1,37 @@
+#pragma once
+// Base of the controls that take pointer input (button, toggle, slider, text field). Pointer hits land on
+// graphics; the UI system hands them to the nearest control on the hit object or above it. A control that is
+// not interactable still takes the hit (so nothing below reacts) but ignores it, and dims its graphic.
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Maths.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/Graphic.h"
+
+namespace burrow::engine {
+
+class Selectable : public Behaviour {
+ public:
+  static void Describe(TypeBuilder<Selectable>& type);
+  static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
+
+  bool interactable = true;
+  Ref<Graphic> targetGraphic;  // dimmed while not interactable; empty = the graphic on this object
+
+  bool Interactable() const { return interactable; }
+  void SetInteractable(bool value) { interactable = value; }
+  // Interactable, enabled and active.
+  bool IsInteractable() const { return interactable && IsActiveAndEnabled(); }
+  Graphic* TargetGraphic() const;
+  // Puts the interactable/dimmed tint on the target graphic; the UI system calls it before drawing.
+  void ApplyTint() const;
+
+  // Pointer events from the UI system, in screen pixels. Only called while IsInteractable().
+  virtual void OnPointerDown(Vec2 /*position*/) {}
+  virtual void OnPointerDrag(Vec2 /*position*/) {}
+  virtual void OnPointerUp(Vec2 /*position*/) {}
+  // Press and release over this same control.
+  virtual void OnPointerClick() {}
+};
+
+}  // namespace burrow::engine

@@ -1,0 +1,29 @@
+#include "engine/ui/Toggle.h"
+
+namespace burrow::engine {
+
+void Toggle::Describe(TypeBuilder<Toggle>& type) {
+  type.Inherit<Selectable>();
+  type.Field("isOn", &Toggle::isOn);
+  type.Field("graphic", &Toggle::graphic, "check mark shown while on");
+  type.Field("onValueChanged", &Toggle::onValueChanged, "handlers called on every change");
+}
+
+void Toggle::SetIsOn(bool value) {
+  if (value == isOn) return;
+  SetIsOnWithoutNotify(value);
+  Ref<Behaviour> self = Handle();
+  UiHandler::InvokeAll(*this, onValueChanged);
+  for (size_t i = 0; i < listeners_.size() && self.Get(); ++i) listeners_[i](isOn);
+}
+
+void Toggle::SetIsOnWithoutNotify(bool value) {
+  isOn = value;
+  UpdateGraphic();
+}
+
+void Toggle::UpdateGraphic() {
+  if (Graphic* check = graphic.Get()) check->SetEnabled(isOn);
+}
+
+}  // namespace burrow::engine

@@ -1,0 +1,91 @@
+#pragma once
+// The event system of the user interface, one per world (installed when the first canvas is enabled):
+// turns pointer presses into clicks, drags and focus, answers whether a screen point is over the UI, and
+// builds the list the renderer draws.
+//
+// Hits: every raycast-target graphic that is enabled and active, on a drawing canvas, whose drawn rectangle
+// holds the point. The topmost hit (highest canvas sort order, then latest in drawing order) takes the
+// pointer and hands it to the nearest control on its object or above it. A click is a press and a release
+// over the same control.
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Maths.h"
+#include "engine/core/World.h"
+#include "engine/ui/InputField.h"
+#include "platform/UiDrawList.h"
+
+namespace burrow::engine {
+
+class Canvas;
+class Graphic;
+class Selectable;
+
+class UiSystem : public WorldSystem {
+ public:
+  static constexpr int kMaxPointers = 10;
+
+  explicit UiSystem(World& world);
+  ~UiSystem() override;
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+
+  // The world's UI system, installed on first use.
+  static UiSystem& Of(World& world);
+  static UiSystem* Find(const World& world);
+
+  // Frame step 3, after the input layer: lays out every canvas, then feeds this frame's touches in as
+  // pointer events (Began = down, Moved = move, Ended = up, Canceled = forgotten).
+  void UpdateInput() override;
+  void OnScenesUnloaded() override;
+
+  // Lays out every rectangle of every enabled canvas (UpdateInput does it each frame).
+  void LayOut();
+
+  void RegisterCanvas(Canvas& canvas);
+  void UnregisterCanvas(Canvas& canvas);
+
+  // Pointer events in screen pixels (origin bottom-left). Ids are finger ids; a pointer that goes down again
+  // without coming up first is treated as a new press.
+  void PointerDown(int pointerId, Vec2 position);
+  void PointerMove(int pointerId, Vec2 position);
+  void PointerUp(int pointerId, Vec2 position);
+  // Forgets a press without clicking (the system took the finger away).
+  void PointerCancel(int pointerId);
+  // Forgets every press without clicking (scene change).
+  void CancelPointers();
+
+  // The topmost raycast target under the point, or null.
+  Graphic* Raycast(Vec2 position);
+  // Whether the point lies over any raycast-receiving element of an active, drawing canvas.
+  bool IsPointerOverUi(Vec2 position) { return Raycast(position) != nullptr; }
+
+  // Everything to draw this frame, canvases in sort order, each back to front, in window pixels. The list is
+  // rebuilt in place and stays valid until the next call.
+  const platform::UiDrawList& BuildDrawList();
+
+  // The text field being edited, if any; typing goes there.
+  InputField* FocusedField() const { return focused_.Get(); }
+  void SetFocus(InputField* field);
+  void ClearFocus(const InputField* field);
+  void FeedText(std::string_view utf8);
+  void FeedKey(UiKey key);
+
+ private:
+  struct Pointer {
+    int id = -1;
+    Ref<Selectable> pressed;
+  };
+  Pointer* FindPointer(int pointerId);
+  void SortCanvases();
+
+  World* world_ = nullptr;
+  std::vector<Canvas*> canvases_;
+  std::array<Pointer, kMaxPointers> pointers_{};
+  Ref<InputField> focused_;
+  platform::UiDrawList drawList_;
+};
+
+}  // namespace burrow::engine

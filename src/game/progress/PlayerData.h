@@ -1,0 +1,85 @@
+#pragma once
+// The persistent player record: every property reads and writes the preferences store when it is used.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "game/shared/Enums.h"
+
+namespace burrow::game {
+
+// Lives from its first Create() to the end of the process; scene reloads do not touch it. Holds no values
+// of its own, so a write is seen by every later read at once. Main thread only.
+class PlayerData {
+ public:
+  // Makes the record if there is none yet; later calls do nothing.
+  static void Create();
+  // Null until Create() has run.
+  static PlayerData* Instance() { return _instance.get(); }
+
+  int CurrentLevel() const;  // the real level number: picks the level scene
+  void SetCurrentLevel(int value);
+  int CurrentDisplayedLevel() const;  // the level number shown during the run
+  void SetCurrentDisplayedLevel(int value);
+  int EarnedPoints() const;  // the balance; may be negative
+  void SetEarnedPoints(int value);
+  bool IsVibrationActive() const;  // any stored non-zero value reads as on
+  void SetIsVibrationActive(bool value);
+  int LevelsCount() const;  // runs started
+  void SetLevelsCount(int value);
+  std::string PlayerName() const;
+  void SetPlayerName(std::string_view value);
+  int SpeedMultiplierLevel() const;
+  void SetSpeedMultiplierLevel(int value);
+  int StrengthMultiplierLevel() const;
+  void SetStrengthMultiplierLevel(int value);
+  int MagnetPowerMultiplierLevel() const;
+  void SetMagnetPowerMultiplierLevel(int value);
+  int CurrentUpgradeLevel() const;  // finish-zone upgrade level; FinishManager's alone
+  void SetCurrentUpgradeLevel(int value);
+  int BlocksForCurrentUpgradeLevel() const;  // finish blocks towards the next finish-zone level; FinishManager's
+  void SetBlocksForCurrentUpgradeLevel(int value);
+
+  // The counters saturate at the ends of the int range instead of wrapping round.
+  void IncrementRealLevel();
+  void IncrementDisplayedLevel();
+  // Displayed level first, then the real one.
+  void IncrementLevel();
+  void IncrementLevelsCount();
+  void AddPoints(int points);
+  // No lower bound: the balance may go negative.
+  void SpendPoints(int points);
+  // Writes every key back to its default.
+  void ClearState();
+
+  // A value outside the three items reads as level 1.
+  int GetUpgradeLevel(Enums::UpgradeItem upgradeItem) const;
+  // The item's per-level factor raised to its level, in single precision; 1 when that is exactly 0 and for a
+  // value outside the three items. Uses the default tuning values while no WorldParametersManager exists.
+  float GetUpgradeMultiplier(Enums::UpgradeItem upgradeItem) const;
+  // base + step * (1 + 2 + ... + level), through a float and truncated (exact below 2^24); base alone for a
+  // level of 0 or less, 0 for a value outside the three items, clamped to the int range.
+  int GetUpgradePrice(Enums::UpgradeItem upgradeItem) const;
+  // basePrice + stepPrice * (1 + 2 + ... + numberOfSteps) in wrapping 32-bit arithmetic; basePrice alone
+  // below 1 step.
+  static int MultiPrice(int basePrice, int stepPrice, int numberOfSteps);
+  // One more bought level of the item; a value outside the three items changes nothing.
+  void UpgradeLevel(Enums::UpgradeItem upgradeItem);
+
+ private:
+  static constexpr const char* currentLevel = "CurrentLevel";
+  static constexpr const char* currentDisplayedLevel = "CurrentDisplayedLevel";
+  static constexpr const char* earnedPoints = "EarnedPoints";
+  static constexpr const char* isVibrationActive = "IsVibrationActive";
+  static constexpr const char* levelsCount = "PlayedLevelsCount";
+  static constexpr const char* playerName = "PlayerName";
+  static constexpr const char* speedMultiplierLevel = "SpeedMultiplierLevel";
+  static constexpr const char* strengthMultiplierLevel = "StrengthMultiplierLevel";
+  static constexpr const char* magnetPowerMultiplierLevel = "MagnetPowerMultiplierLevel";
+  static constexpr const char* currentUpgradeLevel = "CurrentUpgradeLevel";
+  static constexpr const char* blocksForCurrentUpgradeLevel = "BlocksForCurrentUpgradeLevel";
+
+  static inline std::unique_ptr<PlayerData> _instance = nullptr;
+};
+
+}  // namespace burrow::game

@@ -1,0 +1,13 @@
+#include "game/progress/ProgressTypes.h"
+
+#include "engine/core/TypeRegistry.h"
+#include "game/progress/WorldParametersManager.h"
+
+namespace burrow::game {
+
+void RegisterProgressTypes() {
+  auto& registry = engine::TypeRegistry::Instance();
+  registry.Register<WorldParametersManager>("WorldParametersManager");
+}
+
+}  // namespace burrow::game

@@ -1,0 +1,58 @@
+#include "game/worm/CoreCharacterController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/spline/SplineFollower.h"
+#include "game/progress/PlayerData.h"
+#include "game/worm/SplineMovementController.h"
+
+namespace burrow::game {
+
+void CoreCharacterController::Describe(engine::TypeBuilder<CoreCharacterController>& type) {
+  type.Field("MaxSpeed", &CoreCharacterController::MaxSpeed, "world units per second along the spline");
+}
+
+void CoreCharacterController::OnCreate() {
+  _isInterractionsEnabled = true;
+  engine::GameObject& object = GetGameObject();
+  _splineFollower = object.GetComponent<engine::SplineFollower>();
+  splineMovementController_ = object.GetComponent<SplineMovementController>();
+  if (SplineMovementController* movement = splineMovementController_.Get()) {
+    movement->SetSpeed(MaxSpeed, true, false);  // not started yet: only queued
+    movement->SetCoreCharacterController(this);
+  }
+}
+
+void CoreCharacterController::Initialize(engine::Spline* spline, float forwardPosOffset, float sidePosOffset,
+                                         std::optional<engine::Color> /*color*/) {
+  if (SplineMovementController* movement = splineMovementController_.Get())
+    movement->Initialize(_splineFollower.Get(), spline, forwardPosOffset, sidePosOffset);
+}
+
+void CoreCharacterController::StartMovement() {
+  _isMoving = true;
+  if (SplineMovementController* movement = splineMovementController_.Get()) movement->Activate();
+}
+
+void CoreCharacterController::ApplyUpgradeMultipliers() {
+  if (PlayerData* player = PlayerData::Instance()) MaxSpeed *= player->GetUpgradeMultiplier(Enums::UpgradeItem::Speed);
+  if (SplineMovementController* movement = splineMovementController_.Get()) movement->SetSpeed(MaxSpeed, true, false);
+}
+
+void CoreCharacterController::DoAfterDelay(float delay, std::function<void()> action) {
+  StartSequence(DelayedAction(delay, std::move(action)));
+}
+
+engine::Sequence CoreCharacterController::DelayedAction(float delay, std::function<void()> action) {
+  co_await engine::WaitSeconds(delay);
+  if (action) action();
+}
+
+SplineMovementController* CoreCharacterController::GetSplineMovementController() const {
+  return splineMovementController_.Get();
+}
+
+void CoreCharacterController::SetSplineMovementController(SplineMovementController* controller) {
+  splineMovementController_ = controller;
+}
+
+}  // namespace burrow::game

@@ -1,0 +1,59 @@
+#pragma once
+// Base of every character that runs along the level's spline (the worm, stickman units): finds its
+// components at creation, owns the running speed and starts the movement.
+#include <functional>
+#include <optional>
+
+#include "engine/core/Behaviour.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Maths.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/shared/Enums.h"
+
+namespace burrow::engine {
+class Spline;
+class SplineFollower;
+}  // namespace burrow::engine
+
+namespace burrow::game {
+
+class SplineMovementController;
+
+class CoreCharacterController : public engine::Behaviour {
+ public:
+  static void Describe(engine::TypeBuilder<CoreCharacterController>& type);
+
+  float MaxSpeed = 5.f;  // world units per second along the spline
+
+  // The creation step; subclasses extend it and run this one first.
+  void OnCreate() override;
+
+  // Places the character on `spline`; the colour is accepted for units and has no effect here.
+  void Initialize(engine::Spline* spline, float forwardPosOffset, float sidePosOffset,
+                  std::optional<engine::Color> color = std::nullopt);
+  virtual void StartMovement();
+  // The speed upgrade, once per run on a character freshly created with the level (player only).
+  void ApplyUpgradeMultipliers();
+  Enums::UnitMovementType GetMovementType() const { return _currentMovementType; }
+  virtual void UpdateMovementType(Enums::UnitMovementType type) { _currentMovementType = type; }
+  // Waits `delay` seconds of game time, then runs `action` once.
+  void DoAfterDelay(float delay, std::function<void()> action);
+
+  bool InterractionsEnabled() const { return _isInterractionsEnabled; }
+  void SetInterractionsEnabled(bool enabled) { _isInterractionsEnabled = enabled; }
+  SplineMovementController* GetSplineMovementController() const;
+  void SetSplineMovementController(SplineMovementController* controller);
+  bool IsMoving() const { return _isMoving; }
+
+ protected:
+  engine::Ref<engine::SplineFollower> _splineFollower{};
+  engine::Ref<SplineMovementController> splineMovementController_{};
+  bool _isInterractionsEnabled = true;
+  bool _isMoving = false;  // never cleared once set
+  Enums::UnitMovementType _currentMovementType = Enums::UnitMovementType::Finish;
+
+ private:
+  engine::Sequence DelayedAction(float delay, std::function<void()> action);
+};
+
+}  // namespace burrow::game

@@ -1,0 +1,827 @@
+#include "platform/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/GlyphAtlas.h"
+
+namespace burrow::platform {
+namespace {
+
+// ---- shaders ---------------------------------------------------------------------------------------
+
+constexpr const char* kHeader = "#version 330 core\n";
+
+constexpr const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iNormal0;
+layout(location = 9) in vec4 iNormal1;
+layout(location = 10) in vec4 iNormal2;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec4 iRim;
+layout(location = 13) in vec4 iRimColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec4 vRim;
+out vec3 vRimColor;
+void main() {
+  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
+  vColor = aColor * iColor;
+  vRim = iRim;
+  vRimColor = iRimColor.rgb * iRimColor.w;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kLitFragment = R"(
+precision mediump float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec4 vRim;
+in vec3 vRimColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform vec2 uFog;
+out vec4 fragColor;
+float Ramp(float a, float b, float x) {
+  float t = clamp((x - a) / max(b - a, 1e-4), 0.0, 1.0);
+  return t * t * (3.0 - 2.0 * t);
+}
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 toEye = uCameraPosition - vWorld;
+  float distance = length(toEye);
+  vec3 v = toEye / max(distance, 1e-4);
+  vec3 colour;
+  if (vRim.w > 0.5) {
+    colour = vColor.rgb;
+  } else {
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    colour = vColor.rgb * (ambient + uLightColor * diffuse);
+    colour += vRimColor * Ramp(vRim.x, vRim.y, 1.0 - max(dot(n, v), 0.0)) * vRim.z;
+  }
+  float fog = Ramp(uFog.x, uFog.y, distance);
+  fragColor = vec4(mix(colour, uFogColor, fog), vColor.w);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+precision mediump float;
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec4 uTop;
+uniform vec4 uHorizon;
+uniform int uHasCamera;
+out vec4 fragColor;
+void main() {
+  float up;
+  if (uHasCamera == 1) {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    up = dir.y;
+  } else {
+    up = vNdc.y * 0.5 + 0.5;
+  }
+  float t = smoothstep(0.0, 0.5, up);
+  fragColor = vec4(mix(uHorizon.rgb, uTop.rgb, t), 1.0);
+}
+)";
+
+constexpr const char* kShadowVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iCenterRadius;
+layout(location = 2) in float iOpacity;
+uniform mat4 uViewProjection;
+out vec2 vLocal;
+out float vOpacity;
+void main() {
+  vLocal = aCorner;
+  vOpacity = iOpacity;
+  vec3 p = iCenterRadius.xyz + vec3(aCorner.x, 0.0, aCorner.y) * iCenterRadius.w;
+  gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+constexpr const char* kShadowFragment = R"(
+precision mediump float;
+in vec2 vLocal;
+in float vOpacity;
+out vec4 fragColor;
+void main() {
+  float r = length(vLocal);
+  float a = (1.0 - smoothstep(0.35, 1.0, r)) * vOpacity;
+  fragColor = vec4(0.08, 0.05, 0.03, a);
+}
+)";
+
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vLocal;
+out vec4 vColor;
+void main() {
+  vLocal = aCorner;
+  vColor = iColor;
+  vec3 p = iPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (iPositionSize.w * 0.5);
+  gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+precision mediump float;
+in vec2 vLocal;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  float a = 1.0 - smoothstep(0.6, 1.0, length(vLocal));
+  fragColor = vec4(vColor.rgb, vColor.w * a);
+}
+)";
+
+// World texts and the user interface share one shader: mode 0 plain colour, 1 distance-field text,
+// 2 circle, 3 rounded rectangle.
+constexpr const char* kFlatVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+uniform mat4 uTransform;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vShape = aShape;
+  gl_Position = uTransform * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kFlatFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  float a = 1.0;
+  int mode = int(vShape.x + 0.5);
+  if (mode == 1) {
+    float d = texture(uAtlas, vUv).x;
+    float w = max(fwidth(d) * 0.75, 0.02);
+    a = smoothstep(0.5 - w, 0.5 + w, d);
+  } else if (mode == 2) {
+    vec2 p = (vUv - 0.5) * 2.0;
+    float r = length(p);
+    float w = max(fwidth(r), 1e-3);
+    a = 1.0 - smoothstep(1.0 - w, 1.0, r);
+  } else if (mode == 3) {
+    vec2 size = vShape.yz;
+    float radius = vShape.w;
+    vec2 p = abs((vUv - 0.5) * size) - (size * 0.5 - vec2(radius));
+    float d = length(max(p, 0.0)) - radius;
+    a = 1.0 - smoothstep(-0.75, 0.75, d);
+  }
+  fragColor = vec4(vColor.rgb, vColor.w * a);
+}
+)";
+
+GLuint Compile(GLenum kind, const char* body, std::string* error) {
+  GLuint shader = glCreateShader(kind);
+  const char* sources[] = {kHeader, body};
+  glShaderSource(shader, 2, sources, nullptr);
+  glCompileShader(shader);
+  GLint ok = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader compile failed: ") + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint Link(const char* vertex, const char* fragment, std::string* error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
+    if (error) *error = std::string("shader link failed: ") + log;
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+// Instance record of the lit shader: model, normal matrix (3 padded columns), colour, rim, rim colour.
+struct LitInstance {
+  float model[16];
+  float normal[12];
+  float color[4];
+  float rim[4];  // min, max, strength, unlit flag
+  float rimColor[4];
+};
+static_assert(sizeof(LitInstance) == 40 * sizeof(float), "instance layout must stay packed");
+
+struct FlatVertex {
+  float x, y, z;
+  float u, v;
+  float r, g, b, a;
+  float mode, w, h, radius;
+};
+
+struct GpuMesh {
+  GLuint vao = 0;
+  GLuint vbo = 0;
+  GLuint ibo = 0;
+  uint64_t version = 0;
+  uint64_t lastUsedFrame = 0;
+};
+
+void SetLitInstanceAttributes(GLuint instanceBuffer, size_t firstInstance) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  const auto stride = static_cast<GLsizei>(sizeof(LitInstance));
+  const size_t base = firstInstance * sizeof(LitInstance);
+  auto attrib = [&](GLuint location, size_t offsetFloats) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetFloats * sizeof(float)));
+    glVertexAttribDivisor(location, 1);
+  };
+  for (GLuint i = 0; i < 4; ++i) attrib(4 + i, i * 4);
+  for (GLuint i = 0; i < 3; ++i) attrib(8 + i, 16 + i * 4);
+  attrib(11, 28);
+  attrib(12, 32);
+  attrib(13, 36);
+}
+
+}  // namespace
+
+struct GlRenderer::Impl {
+  GLuint litProgram = 0, skyProgram = 0, shadowProgram = 0, particleProgram = 0, flatProgram = 0;
+  GLuint emptyVao = 0;
+  GLuint instanceBuffer = 0;
+  GLuint quadVao = 0, quadVbo = 0, quadInstanceBuffer = 0;
+  GLuint flatVao = 0, flatVbo = 0;
+  GLuint atlasTexture = 0;
+  GlyphAtlas font;
+  std::unordered_map<uint64_t, GpuMesh> meshes;
+  uint64_t frame = 0;
+
+  // Scratch kept between frames so steady frames allocate nothing.
+  std::vector<uint32_t> opaqueOrder, blendedOrder;
+  std::vector<LitInstance> instances;
+  std::vector<float> quadInstances;
+  std::vector<FlatVertex> flatVertices;
+  std::vector<GlyphQuad> glyphs;
+
+  GLint Uniform(GLuint program, const char* name) const { return glGetUniformLocation(program, name); }
+  GpuMesh& Upload(const MeshView& view);
+  void DrawLit(const RenderFrame& frame, RenderStats& stats);
+  void DrawQuads(const RenderFrame& frame, RenderStats& stats);
+  void DrawWorldTexts(const RenderFrame& frame, RenderStats& stats);
+  void DrawUi(const RenderFrame& frame, int width, int height, RenderStats& stats);
+  void AppendText(std::string_view text, float x, float baseline, float lineHeight, TextHAlign align, float z,
+                  const glm::vec4& color, const glm::mat4* model);
+  void AppendQuad(const glm::vec2 corners[4], const glm::vec4& color, float mode, float w, float h, float radius);
+  void FlushFlat(const glm::mat4& transform, RenderStats& stats);
+  void EvictUnused();
+};
+
+GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
+
+GlRenderer::~GlRenderer() {
+  if (!impl_ || !impl_->litProgram) return;
+  Impl& m = *impl_;
+  for (auto& [id, mesh] : m.meshes) {
+    glDeleteVertexArrays(1, &mesh.vao);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteBuffers(1, &mesh.ibo);
+  }
+  GLuint buffers[] = {m.instanceBuffer, m.quadVbo, m.quadInstanceBuffer, m.flatVbo};
+  glDeleteBuffers(4, buffers);
+  GLuint arrays[] = {m.emptyVao, m.quadVao, m.flatVao};
+  glDeleteVertexArrays(3, arrays);
+  glDeleteTextures(1, &m.atlasTexture);
+  for (GLuint p : {m.litProgram, m.skyProgram, m.shadowProgram, m.particleProgram, m.flatProgram}) glDeleteProgram(p);
+}
+
+const GlyphAtlas& GlRenderer::Font() const { return impl_->font; }
+
+bool GlRenderer::Init(const std::string& fontPath, std::string* error) {
+  Impl& m = *impl_;
+  if (epoxy_gl_version() < 33) {
+    if (error) *error = "OpenGL 3.3 is needed, this context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+                        std::to_string(epoxy_gl_version() % 10);
+    return false;
+  }
+  if (!m.font.Load(fontPath, error)) return false;
+  m.litProgram = Link(kLitVertex, kLitFragment, error);
+  m.skyProgram = m.litProgram ? Link(kSkyVertex, kSkyFragment, error) : 0;
+  m.shadowProgram = m.skyProgram ? Link(kShadowVertex, kShadowFragment, error) : 0;
+  m.particleProgram = m.shadowProgram ? Link(kParticleVertex, kParticleFragment, error) : 0;
+  m.flatProgram = m.particleProgram ? Link(kFlatVertex, kFlatFragment, error) : 0;
+  if (!m.flatProgram) return false;
+
+  glGenVertexArrays(1, &m.emptyVao);
+  glGenBuffers(1, &m.instanceBuffer);
+
+  // A unit quad (-1..1) shared by shadows and particles, with a per-instance buffer.
+  const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+  glGenVertexArrays(1, &m.quadVao);
+  glGenBuffers(1, &m.quadVbo);
+  glGenBuffers(1, &m.quadInstanceBuffer);
+  glBindVertexArray(m.quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+
+  glGenVertexArrays(1, &m.flatVao);
+  glGenBuffers(1, &m.flatVbo);
+  glBindVertexArray(m.flatVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.flatVbo);
+  const auto stride = static_cast<GLsizei>(sizeof(FlatVertex));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FlatVertex, x)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FlatVertex, u)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FlatVertex, r)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(FlatVertex, mode)));
+  glBindVertexArray(0);
+
+  glGenTextures(1, &m.atlasTexture);
+  glBindTexture(GL_TEXTURE_2D, m.atlasTexture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m.font.Size(), m.font.Size(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               m.font.Pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return glGetError() == GL_NO_ERROR || (error && (*error = "OpenGL reported an error during set-up", false));
+}
+
+GpuMesh& GlRenderer::Impl::Upload(const MeshView& view) {
+  GpuMesh& gpu = meshes[view.id];
+  gpu.lastUsedFrame = frame;
+  if (gpu.vao && gpu.version == view.version) return gpu;
+  if (!gpu.vao) {
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ibo);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    const GLsizei stride = 12 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+  } else {
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  }
+  std::vector<float> interleaved(static_cast<size_t>(view.vertexCount) * 12);
+  for (uint32_t i = 0; i < view.vertexCount; ++i) {
+    float* v = &interleaved[static_cast<size_t>(i) * 12];
+    std::copy_n(view.positions + i * 3, 3, v);
+    if (view.normals) std::copy_n(view.normals + i * 3, 3, v + 3);
+    else v[3] = 0.f, v[4] = 1.f, v[5] = 0.f;
+    if (view.uvs) std::copy_n(view.uvs + i * 2, 2, v + 6);
+    else v[6] = v[7] = 0.f;
+    if (view.colors) std::copy_n(view.colors + i * 4, 4, v + 8);
+    else v[8] = v[9] = v[10] = v[11] = 1.f;
+  }
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(view.indexCount * sizeof(uint32_t)), view.indices,
+               GL_STATIC_DRAW);
+  gpu.version = view.version;
+  return gpu;
+}
+
+void GlRenderer::Impl::EvictUnused() {
+  // Meshes not drawn for a few seconds (destroyed spline meshes, old morphs) give their buffers back.
+  if (frame % 120 != 0) return;
+  for (auto it = meshes.begin(); it != meshes.end();) {
+    if (frame - it->second.lastUsedFrame > 240) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
+  Impl& m = *impl_;
+  stats_ = {};
+  ++m.frame;
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClearColor(frame.camera.skyHorizon.x, frame.camera.skyHorizon.y, frame.camera.skyHorizon.z, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // 1. sky gradient behind everything
+  const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(m.skyProgram);
+  const glm::mat4 inverseViewProjection = glm::inverse(viewProjection);
+  glUniformMatrix4fv(m.Uniform(m.skyProgram, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverseViewProjection));
+  glUniform3fv(m.Uniform(m.skyProgram, "uCameraPosition"), 1, glm::value_ptr(frame.camera.position));
+  glUniform4fv(m.Uniform(m.skyProgram, "uTop"), 1, glm::value_ptr(frame.camera.skyTop));
+  glUniform4fv(m.Uniform(m.skyProgram, "uHorizon"), 1, glm::value_ptr(frame.camera.skyHorizon));
+  glUniform1i(m.Uniform(m.skyProgram, "uHasCamera"), frame.hasCamera ? 1 : 0);
+  glBindVertexArray(m.emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+
+  if (frame.hasCamera) {
+    // 2. opaque meshes, instanced; 3. shadows and particles; 4. blended meshes; 5. world texts
+    m.DrawLit(frame, stats_);
+    m.DrawWorldTexts(frame, stats_);
+  }
+  // 6. the user interface on top
+  m.DrawUi(frame, width, height, stats_);
+  glBindVertexArray(0);
+  m.EvictUnused();
+}
+
+void GlRenderer::Impl::DrawLit(const RenderFrame& frame, RenderStats& stats) {
+  const CameraParams& cam = frame.camera;
+  const glm::mat4 viewProjection = cam.projection * cam.view;
+  opaqueOrder.clear();
+  blendedOrder.clear();
+  for (uint32_t i = 0; i < frame.meshes.size(); ++i) {
+    const MeshDraw& d = frame.meshes[i];
+    if (!d.mesh.positions || d.mesh.vertexCount == 0 || d.indexCount == 0) continue;
+    (d.color.w < 0.999f ? blendedOrder : opaqueOrder).push_back(i);
+  }
+  // Group by mesh, range and shader so every group is one instanced draw.
+  std::sort(opaqueOrder.begin(), opaqueOrder.end(), [&](uint32_t a, uint32_t b) {
+    const MeshDraw &x = frame.meshes[a], &y = frame.meshes[b];
+    if (x.mesh.id != y.mesh.id) return x.mesh.id < y.mesh.id;
+    if (x.indexStart != y.indexStart) return x.indexStart < y.indexStart;
+    return x.indexCount < y.indexCount;
+  });
+  // Blended ones far to near, each its own draw.
+  std::sort(blendedOrder.begin(), blendedOrder.end(), [&](uint32_t a, uint32_t b) {
+    const glm::vec3 pa(frame.meshes[a].model[3]), pb(frame.meshes[b].model[3]);
+    return glm::distance(pa, cam.position) > glm::distance(pb, cam.position);
+  });
+
+  instances.clear();
+  auto fill = [&](const MeshDraw& d) {
+    LitInstance inst;
+    std::copy_n(glm::value_ptr(d.model), 16, inst.model);
+    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(d.model));
+    for (int c = 0; c < 3; ++c) {
+      inst.normal[c * 4 + 0] = normal[c].x;
+      inst.normal[c * 4 + 1] = normal[c].y;
+      inst.normal[c * 4 + 2] = normal[c].z;
+      inst.normal[c * 4 + 3] = 0.f;
+    }
+    std::copy_n(glm::value_ptr(d.color), 4, inst.color);
+    inst.rim[0] = d.rimMin;
+    inst.rim[1] = d.rimMax;
+    inst.rim[2] = d.rimStrength;
+    inst.rim[3] = d.shader == ShaderKind::Unlit ? 1.f : 0.f;
+    std::copy_n(glm::value_ptr(d.rimColor), 4, inst.rimColor);
+    instances.push_back(inst);
+  };
+  for (uint32_t i : opaqueOrder) fill(frame.meshes[i]);
+  for (uint32_t i : blendedOrder) fill(frame.meshes[i]);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(LitInstance)), nullptr, GL_STREAM_DRAW);
+  if (!instances.empty())
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(LitInstance)), instances.data());
+
+  glUseProgram(litProgram);
+  glUniformMatrix4fv(Uniform(litProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(Uniform(litProgram, "uCameraPosition"), 1, glm::value_ptr(cam.position));
+  const glm::vec3 toLight = -glm::normalize(cam.lightDirection);
+  glUniform3fv(Uniform(litProgram, "uToLight"), 1, glm::value_ptr(toLight));
+  glUniform3fv(Uniform(litProgram, "uLightColor"), 1, glm::value_ptr(cam.lightColor));
+  glUniform3fv(Uniform(litProgram, "uAmbientSky"), 1, glm::value_ptr(cam.ambientSky));
+  glUniform3fv(Uniform(litProgram, "uAmbientGround"), 1, glm::value_ptr(cam.ambientGround));
+  glUniform3fv(Uniform(litProgram, "uFogColor"), 1, glm::value_ptr(glm::vec3(cam.skyHorizon)));
+  glUniform2f(Uniform(litProgram, "uFog"), cam.fogStart, cam.farClip);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);  // left-handed world: outward faces wind clockwise on screen
+  glDisable(GL_BLEND);
+
+  auto drawRun = [&](const MeshDraw& d, size_t first, size_t count) {
+    GpuMesh& gpu = Upload(d.mesh);
+    glBindVertexArray(gpu.vao);
+    SetLitInstanceAttributes(instanceBuffer, first);
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(static_cast<size_t>(d.indexStart) * sizeof(uint32_t)),
+                            static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+    stats.instances += static_cast<int>(count);
+  };
+  for (size_t start = 0; start < opaqueOrder.size();) {
+    const MeshDraw& first = frame.meshes[opaqueOrder[start]];
+    size_t end = start + 1;
+    while (end < opaqueOrder.size()) {
+      const MeshDraw& next = frame.meshes[opaqueOrder[end]];
+      if (next.mesh.id != first.mesh.id || next.indexStart != first.indexStart || next.indexCount != first.indexCount)
+        break;
+      ++end;
+    }
+    drawRun(first, start, end - start);
+    start = end;
+  }
+
+  DrawQuads(frame, stats);
+
+  if (!blendedOrder.empty()) {
+    glUseProgram(litProgram);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    for (size_t k = 0; k < blendedOrder.size(); ++k) drawRun(frame.meshes[blendedOrder[k]], opaqueOrder.size() + k, 1);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+void GlRenderer::Impl::DrawQuads(const RenderFrame& frame, RenderStats& stats) {
+  const CameraParams& cam = frame.camera;
+  const glm::mat4 viewProjection = cam.projection * cam.view;
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(quadVao);
+
+  if (!frame.shadows.empty()) {
+    quadInstances.clear();
+    for (const ShadowBlob& s : frame.shadows)
+      quadInstances.insert(quadInstances.end(), {s.center.x, s.center.y, s.center.z, s.radius, s.opacity});
+    glBindBuffer(GL_ARRAY_BUFFER, quadInstanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadInstances.size() * sizeof(float)), quadInstances.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+    glUseProgram(shadowProgram);
+    glUniformMatrix4fv(Uniform(shadowProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.f, -4.f);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.shadows.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    ++stats.drawCalls;
+  }
+
+  if (!frame.particles.empty()) {
+    quadInstances.clear();
+    for (const ParticleQuad& p : frame.particles)
+      quadInstances.insert(quadInstances.end(),
+                           {p.position.x, p.position.y, p.position.z, p.size, p.color.x, p.color.y, p.color.z, p.color.w});
+    glBindBuffer(GL_ARRAY_BUFFER, quadInstanceBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadInstances.size() * sizeof(float)), quadInstances.data(),
+                 GL_STREAM_DRAW);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<const void*>(4 * sizeof(float)));
+    glVertexAttribDivisor(2, 1);
+    glUseProgram(particleProgram);
+    glUniformMatrix4fv(Uniform(particleProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    // The view matrix's rows are the camera's axes in world space.
+    const glm::vec3 right(cam.view[0][0], cam.view[1][0], cam.view[2][0]);
+    const glm::vec3 up(cam.view[0][1], cam.view[1][1], cam.view[2][1]);
+    glUniform3fv(Uniform(particleProgram, "uCameraRight"), 1, glm::value_ptr(right));
+    glUniform3fv(Uniform(particleProgram, "uCameraUp"), 1, glm::value_ptr(up));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.particles.size()));
+    ++stats.drawCalls;
+  }
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::Impl::AppendQuad(const glm::vec2 c[4], const glm::vec4& color, float mode, float w, float h,
+                                  float radius) {
+  const glm::vec2 uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int k : order)
+    flatVertices.push_back({c[k].x, c[k].y, 0.f, uv[k].x, uv[k].y, color.x, color.y, color.z, color.w, mode, w, h, radius});
+}
+
+void GlRenderer::Impl::AppendText(std::string_view text, float x, float baseline, float lineHeight, TextHAlign align,
+                                  float z, const glm::vec4& color, const glm::mat4* model) {
+  // Line by line so each line can be aligned on its own.
+  size_t start = 0;
+  float lineBaseline = baseline;
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    glyphs.clear();
+    const float width = font.Layout(line, lineHeight, glyphs);
+    const float left = align == TextHAlign::Left ? x : align == TextHAlign::Center ? x - width * 0.5f : x - width;
+    for (const GlyphQuad& g : glyphs) {
+      glm::vec3 p[4] = {{left + g.x0, lineBaseline + g.y0, z}, {left + g.x1, lineBaseline + g.y0, z},
+                        {left + g.x1, lineBaseline + g.y1, z}, {left + g.x0, lineBaseline + g.y1, z}};
+      if (model)
+        for (auto& q : p) q = glm::vec3(*model * glm::vec4(q, 1.f));
+      const glm::vec2 uv[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
+      const int order[6] = {0, 1, 2, 0, 2, 3};
+      for (int k : order)
+        flatVertices.push_back({p[k].x, p[k].y, p[k].z, uv[k].x, uv[k].y, color.x, color.y, color.z, color.w, 1.f, 0, 0, 0});
+    }
+    lineBaseline -= lineHeight;
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+}
+
+void GlRenderer::Impl::FlushFlat(const glm::mat4& transform, RenderStats& stats) {
+  if (flatVertices.empty()) return;
+  glUseProgram(flatProgram);
+  glUniformMatrix4fv(Uniform(flatProgram, "uTransform"), 1, GL_FALSE, glm::value_ptr(transform));
+  glUniform1i(Uniform(flatProgram, "uAtlas"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, atlasTexture);
+  glBindVertexArray(flatVao);
+  glBindBuffer(GL_ARRAY_BUFFER, flatVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flatVertices.size() * sizeof(FlatVertex)), flatVertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(flatVertices.size()));
+  ++stats.drawCalls;
+  flatVertices.clear();
+}
+
+void GlRenderer::Impl::DrawWorldTexts(const RenderFrame& frame, RenderStats& stats) {
+  if (frame.texts.empty()) return;
+  flatVertices.clear();
+  // The first line's middle sits on the origin.
+  const float baseline = -(font.Ascent() - font.Descent()) * 0.5f;
+  for (const WorldTextRun& run : frame.texts)
+    if (!run.text.empty() && run.color.w > 0.f) AppendText(run.text, 0.f, baseline, 1.f, run.align, 0.f, run.color, &run.model);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  FlushFlat(frame.camera.projection * frame.camera.view, stats);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::Impl::DrawUi(const RenderFrame& frame, int width, int height, RenderStats& stats) {
+  if (frame.ui.empty()) return;
+  flatVertices.clear();
+  for (const UiDrawList* list : frame.ui) {
+    if (!list) continue;
+    for (const UiDrawItem& item : list->items) {
+      if (item.kind == UiDrawItem::Kind::Quad) {
+        const UiQuad& q = item.quad;
+        if (q.color.w <= 0.f) continue;
+        const glm::vec2 centre(q.rect.x + q.rect.width * 0.5f, q.rect.y + q.rect.height * 0.5f);
+        const glm::vec2 half(q.rect.width * 0.5f, q.rect.height * 0.5f);
+        const float a = q.rotationDegrees * 3.14159265f / 180.f;
+        const float ca = std::cos(a), sa = std::sin(a);
+        const glm::vec2 local[4] = {{-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+        glm::vec2 corners[4];
+        for (int k = 0; k < 4; ++k)
+          corners[k] = centre + glm::vec2(local[k].x * ca - local[k].y * sa, local[k].x * sa + local[k].y * ca);
+        float mode = 0.f;
+        if (q.sprite == "Circle") mode = 2.f;
+        else if (q.sprite == "RoundedRect") mode = 3.f;
+        const float radius = std::min(q.rect.width, q.rect.height) * 0.25f;
+        AppendQuad(corners, q.color, mode, q.rect.width, q.rect.height, radius);
+      } else {
+        const UiText& t = item.text;
+        if (t.color.w <= 0.f || (t.text.empty() && t.caretIndex < 0)) continue;
+        const float lineHeight = t.fontSize * 1.15f;
+        const int lines = font.LineCount(t.text);
+        const float blockHeight = lineHeight * static_cast<float>(lines);
+        const int column = static_cast<int>(t.align) % 3;  // left, centre, right
+        const int row = static_cast<int>(t.align) / 3;     // upper, middle, lower
+        const float top = row == 0   ? t.rect.y + t.rect.height
+                          : row == 1 ? t.rect.y + (t.rect.height + blockHeight) * 0.5f
+                                     : t.rect.y + blockHeight;
+        const float baseline = top - font.Ascent() * lineHeight;
+        const TextHAlign align = column == 0 ? TextHAlign::Left : column == 1 ? TextHAlign::Center : TextHAlign::Right;
+        const float x = column == 0 ? t.rect.x : column == 1 ? t.rect.x + t.rect.width * 0.5f : t.rect.x + t.rect.width;
+        AppendText(t.text, x, baseline, lineHeight, align, 0.f, t.color, nullptr);
+        if (t.caretIndex >= 0) {
+          // The caret sits on the line holding caretIndex.
+          const auto caret = static_cast<size_t>(t.caretIndex);
+          const std::string_view text(t.text);
+          const size_t lineIndex = static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(caret, text.size())), '\n'));
+          const size_t lineStart = text.substr(0, std::min(caret, text.size())).rfind('\n');
+          const size_t from = lineStart == std::string_view::npos ? 0 : lineStart + 1;
+          const size_t lineEnd = std::min(text.find('\n', from), text.size());
+          const float lineWidth = font.MeasureWidth(text.substr(from, lineEnd - from), lineHeight);
+          const float left = column == 0 ? x : column == 1 ? x - lineWidth * 0.5f : x - lineWidth;
+          const float cx = left + font.AdvanceTo(text, caret, lineHeight);
+          const float cy = baseline - lineHeight * static_cast<float>(lineIndex) - font.Descent() * lineHeight;
+          const float w = std::max(2.f, t.fontSize * 0.06f);
+          const glm::vec2 corners[4] = {{cx, cy}, {cx + w, cy}, {cx + w, cy + lineHeight}, {cx, cy + lineHeight}};
+          AppendQuad(corners, t.color, 0.f, w, lineHeight, 0.f);
+        }
+      }
+    }
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const glm::mat4 ortho(glm::vec4(2.f / static_cast<float>(width), 0, 0, 0), glm::vec4(0, 2.f / static_cast<float>(height), 0, 0),
+                        glm::vec4(0, 0, -1, 0), glm::vec4(-1, -1, 0, 1));
+  FlushFlat(ortho, stats);
+}
+
+bool GlRenderer::ReadPixels(int width, int height, std::vector<uint8_t>& rgba) const {
+  if (width <= 0 || height <= 0) return false;
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> raw(row * static_cast<size_t>(height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  if (glGetError() != GL_NO_ERROR) return false;
+  rgba.resize(raw.size());
+  // GL's rows start at the bottom; image files start at the top.
+  for (int y = 0; y < height; ++y)
+    std::copy_n(raw.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height - 1 - y)), row,
+                rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)));
+  return true;
+}
+
+}  // namespace burrow::platform
