@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 namespace burrow::app {
@@ -20,8 +21,11 @@ bool ParseSide(std::string_view text, int& out) {
 // Unsigned options would otherwise take "-5" and wrap it round.
 const CLI::Validator kWholeNumber(
     [](std::string& text) {
+      uint64_t value = 0;
       bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-      return digits ? std::string() : "expected a whole number of 0 or more, got '" + text + "'";
+      auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+      bool whole = digits && ec == std::errc() && end == text.data() + text.size();
+      return whole ? std::string() : "expected a whole number from 0 to 2^64 - 1, got '" + text + "'";
     },
     "N");
 

@@ -116,7 +116,7 @@ void main() {
   } else {
     up = vNdc.y * 0.5 + 0.5;
   }
-  float t = smoothstep(0.0, 0.5, up);
+  float t = smoothstep(-0.02, 0.35, up);
   fragColor = vec4(mix(uHorizon.rgb, uTop.rgb, t), 1.0);
 }
 )";

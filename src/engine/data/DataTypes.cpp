@@ -1,6 +1,8 @@
 #include "engine/data/DataTypes.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -47,9 +49,18 @@ bool ReadTangent(const json& j, float& out) {
   return ReadFloat(j, out);
 }
 
+// The shortest decimal that reads back as the same float, so listings show 0.35 rather than 0.3499999940395355.
+json FloatJson(float v) {
+  if (!std::isfinite(v)) return json(nullptr);
+  char text[32] = {};
+  auto result = std::to_chars(text, text + sizeof(text) - 1, v);
+  *result.ptr = '\0';
+  return json(std::strtod(text, nullptr));
+}
+
 json WriteTangent(float v) {
   if (std::isinf(v)) return v > 0 ? json("inf") : json("-inf");
-  return json(v);
+  return FloatJson(v);
 }
 
 bool IsValidUtf8(std::string_view text) {
@@ -83,7 +94,7 @@ void RegisterVector(const char* kind, const char* expected) {
       },
       [](const V& v) {
         json out = json::array();
-        for (size_t i = 0; i < N; ++i) out.push_back(v[static_cast<typename V::length_type>(i)]);
+        for (size_t i = 0; i < N; ++i) out.push_back(FloatJson(v[static_cast<typename V::length_type>(i)]));
         return out;
       });
 }
@@ -129,7 +140,8 @@ bool DecodeCurve(const json& j, DecodeContext& ctx, Curve& out) {
 json EncodeCurve(const Curve& curve) {
   json keys = json::array();
   for (const CurveKey& key : curve.Keys())
-    keys.push_back(json::array({key.time, key.value, WriteTangent(key.inTangent), WriteTangent(key.outTangent)}));
+    keys.push_back(
+        json::array({FloatJson(key.time), FloatJson(key.value), WriteTangent(key.inTangent), WriteTangent(key.outTangent)}));
   return json{{"keys", keys}};
 }
 
@@ -178,9 +190,9 @@ bool DecodeGradient(const json& j, DecodeContext& ctx, Gradient& out) {
 json EncodeGradient(const Gradient& gradient) {
   json colors = json::array();
   for (const auto& key : gradient.ColorKeys())
-    colors.push_back(json::array({key.time, key.color.r, key.color.g, key.color.b}));
+    colors.push_back(json::array({FloatJson(key.time), FloatJson(key.color.r), FloatJson(key.color.g), FloatJson(key.color.b)}));
   json alphas = json::array();
-  for (const auto& key : gradient.AlphaKeys()) alphas.push_back(json::array({key.time, key.alpha}));
+  for (const auto& key : gradient.AlphaKeys()) alphas.push_back(json::array({FloatJson(key.time), FloatJson(key.alpha)}));
   return json{{"colors", colors}, {"alphas", alphas}};
 }
 
@@ -280,7 +292,7 @@ void RegisterDataTypes() {
         if (!ReadFloat(j, out)) return ctx.Fail(ExpectedButGot("a number", j));
         return true;
       },
-      [](const float& v) { return json(v); });
+      [](const float& v) { return FloatJson(v); });
 
   RegisterCodec<double>(
       "number",
@@ -313,7 +325,7 @@ void RegisterDataTypes() {
         out = Color{v[0], v[1], v[2], v[3]};
         return true;
       },
-      [](const Color& c) { return json::array({c.r, c.g, c.b, c.a}); });
+      [](const Color& c) { return json::array({FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)}); });
 
   RegisterCodec<Quat>(
       "rotation [x, y, z] in Euler degrees",
@@ -325,7 +337,7 @@ void RegisterDataTypes() {
       },
       [](const Quat& q) {
         Vec3 e = ToEuler(q);
-        return json::array({e.x, e.y, e.z});
+        return json::array({FloatJson(e.x), FloatJson(e.y), FloatJson(e.z)});
       });
 
   RegisterCodec<Curve>("curve {\"keys\": [[time, value, inTangent, outTangent], ...]}", DecodeCurve, EncodeCurve);

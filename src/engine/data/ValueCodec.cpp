@@ -30,6 +30,12 @@ std::string ComponentTypeName(const Behaviour& component) {
   return Demangle(typeid(component).name());
 }
 
+// "a Camera", "an AState".
+std::string WithArticle(const std::string& noun) {
+  bool vowel = !noun.empty() && std::strchr("AEIOUaeiou", noun.front()) != nullptr;
+  return (vowel ? "an " : "a ") + noun;
+}
+
 std::string EnumNames(const EnumInfo& info) {
   std::string names;
   for (const auto& [name, value] : info.values) {
@@ -130,13 +136,13 @@ bool DecodeObjectRef(const nlohmann::json& value, DecodeContext& ctx, void* out)
 
 bool DecodeComponentRef(const FieldType& type, const nlohmann::json& value, DecodeContext& ctx, void* out) {
   auto& ref = *static_cast<ComponentRefBase*>(out);
-  std::string expected = ReferencedTypeName(type);
+  std::string expected = WithArticle(ReferencedTypeName(type));
   if (value.is_null()) {
     ref = ComponentRefBase();
     return true;
   }
   if (!value.is_string()) {
-    ctx.Problem(ExpectedButGot("the id string of a " + expected + " (or of its object)", value));
+    ctx.Problem(ExpectedButGot("the id string of " + expected + " (or of its object)", value));
     return false;
   }
   const std::string& id = value.get_ref<const std::string&>();
@@ -150,8 +156,8 @@ bool DecodeComponentRef(const FieldType& type, const nlohmann::json& value, Deco
       ref = ComponentRefBase(target->component);
       return true;
     }
-    ctx.Problem("reference '" + id + "' names a " + ComponentTypeName(*target->component) + " component, expected a " +
-                expected);
+    ctx.Problem("reference '" + id + "' names " + WithArticle(ComponentTypeName(*target->component)) +
+                " component, expected " + expected);
     return false;
   }
   for (const auto& component : target->object->Components()) {
@@ -160,8 +166,8 @@ bool DecodeComponentRef(const FieldType& type, const nlohmann::json& value, Deco
       return true;
     }
   }
-  ctx.Problem("reference '" + id + "' names object '" + target->objectPath + "', which has no " + expected +
-              " component");
+  ctx.Problem("reference '" + id + "' names object '" + target->objectPath + "', which has no " +
+              ReferencedTypeName(type) + " component");
   return false;
 }
 
@@ -252,7 +258,7 @@ std::string KindNameOf(const FieldType& type) {
       return "unreadable " + Demangle(type.type.name());
     }
     case FieldType::Shape::ObjectRef: return "object id";
-    case FieldType::Shape::ComponentRef: return "id of a " + ReferencedTypeName(type);
+    case FieldType::Shape::ComponentRef: return "id of " + WithArticle(ReferencedTypeName(type));
     case FieldType::Shape::Array: {
       if (const ValueCodec* codec = CodecRegistry::Instance().Find(type.type)) return codec->kindName;
       return type.element ? "array of " + KindNameOf(*type.element) : "array";

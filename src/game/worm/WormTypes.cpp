@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "game/worm/CoreCharacterController.h"
+#include "game/worm/SlideRotateMovement.h"
 #include "game/worm/SplineMovementController.h"
 
 namespace burrow::game {
@@ -10,6 +11,7 @@ void RegisterWormTypes() {
   auto& registry = engine::TypeRegistry::Instance();
   registry.Register<SplineMovementController>("SplineMovementController");
   registry.Register<CoreCharacterController>("CoreCharacterController");
+  registry.Register<SlideRotateMovement>("SlideRotateMovement");
 }
 
 }  // namespace burrow::game
