@@ -70,7 +70,7 @@ void AssetValidator::ValidateTemplate(const std::string& assetPath, ProblemList&
 
 ProblemList AssetValidator::ValidateAll(const std::vector<std::string>& extraScenes) {
   ProblemList problems;
-  std::vector<std::string> scenes = SceneLoader::ReadBuildList(problems).value_or(std::vector<std::string>{});
+  std::vector<std::string> scenes = SceneLoader::ReadBuildList(problems);
   for (const std::string& name : extraScenes) {
     if (std::find(scenes.begin(), scenes.end(), name) != scenes.end()) continue;
     if (!SceneLoader::IsValidSceneName(name)) {

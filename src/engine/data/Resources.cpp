@@ -71,17 +71,8 @@ TemplateRef Resources::LoadTemplate(std::string_view assetPath, ProblemList& pro
   ResourceState& state = State();
   if (auto it = state.templates.find(assetPath); it != state.templates.end()) return it->second;
   std::string fileName = std::string(assetPath) + ".json";
-  if (!IsSafePath(fileName)) {
-    problems.Add(LoadProblem{"", "", "", "template path '" + std::string(assetPath) +
-                                             "' must be relative to the assets folder, without '..'"});
-    return nullptr;
-  }
-  std::string error;
-  auto text = ReadFile(fileName, &error);
-  if (!text) {
-    problems.Add(LoadProblem{fileName, "", "", "missing template file (" + error + ")"});
-    return nullptr;
-  }
+  auto text = ReadFile(fileName);
+  if (!text) return nullptr;
   ProblemList found;
   auto file = TemplateFile::Parse(std::string(assetPath), *text, found);
   problems.Append(found);
@@ -90,24 +81,33 @@ TemplateRef Resources::LoadTemplate(std::string_view assetPath, ProblemList& pro
   return file;
 }
 
-TemplateRef Resources::LoadTemplate(std::string_view assetPath) {
+namespace {
+
+// `label` is what the caller asked for ("Resource 'EatableObstacles/Palm3'").
+TemplateRef LoadLogged(const std::string& label, const std::string& assetPath) {
   ProblemList problems;
-  TemplateRef loaded = LoadTemplate(assetPath, problems);
-  if (!loaded) {
-    Log::Error("Template '" + std::string(assetPath) + "' couldn't be loaded");
+  TemplateRef loaded = Resources::LoadTemplate(assetPath, problems);
+  if (loaded) return loaded;
+  std::string fileName = assetPath + ".json";
+  if (!Resources::IsSafePath(fileName)) {
+    Log::Error(label + " couldn't be loaded: not a path inside the assets folder");
+  } else if (!Resources::FileExists(fileName)) {
+    Log::Error(label + " couldn't be loaded: no file " + fileName);
+  } else {
+    Log::Error(label + " couldn't be loaded: its file has problems");
     problems.LogAll();
   }
-  return loaded;
+  return nullptr;
+}
+
+}  // namespace
+
+TemplateRef Resources::LoadTemplate(std::string_view assetPath) {
+  return LoadLogged("Template '" + std::string(assetPath) + "'", std::string(assetPath));
 }
 
 TemplateRef Resources::Load(std::string_view path) {
-  ProblemList problems;
-  TemplateRef loaded = LoadTemplate("resources/" + std::string(path), problems);
-  if (!loaded) {
-    Log::Error("Resource '" + std::string(path) + "' couldn't be loaded");
-    problems.LogAll();
-  }
-  return loaded;
+  return LoadLogged("Resource '" + std::string(path) + "'", "resources/" + std::string(path));
 }
 
 std::vector<std::string> Resources::CachedTemplatePaths() {

@@ -23,7 +23,8 @@ class Resources {
   static TemplateRef Load(std::string_view path);
   // <assetPath>.json, e.g. "templates/Coin". Null, after logging, when missing or broken.
   static TemplateRef LoadTemplate(std::string_view assetPath);
-  // The same, but problems are added to `problems` instead of the log.
+  // The same, but the file's problems are added to `problems` and nothing is logged; a missing file just
+  // gives null (the caller names what wanted it).
   static TemplateRef LoadTemplate(std::string_view assetPath, ProblemList& problems);
 
   // True for a relative path that stays inside the assets folder: no leading '/', no '..' or empty

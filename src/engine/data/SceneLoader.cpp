@@ -37,62 +37,56 @@ bool SceneLoader::IsValidSceneName(std::string_view name) {
   });
 }
 
-std::optional<std::vector<std::string>> SceneLoader::ReadBuildList(ProblemList& problems) {
+std::vector<std::string> SceneLoader::ReadBuildList(ProblemList& problems) {
   DecodeContext ctx(problems, kBuildFile);
+  std::vector<std::string> names;
   auto document = ReadDocument(kBuildFile, ctx);
-  if (!document) return std::nullopt;
+  if (!document) return names;
   constexpr const char* kExpected = "{\"scenes\": [\"Base\", ...]}";
   if (!document->is_object()) {
     ctx.Problem(ExpectedButGot(kExpected, *document));
-    return std::nullopt;
+    return names;
   }
-  bool ok = true;
-  for (const auto& [key, value] : document->items()) {
-    if (key != "scenes") {
-      ctx.Problem("unknown key '" + key + "' (build.json has only \"scenes\")");
-      ok = false;
-    }
-  }
+  for (const auto& [key, value] : document->items())
+    if (key != "scenes") ctx.Problem("unknown key '" + key + "' (build.json has only \"scenes\")");
   auto it = document->find("scenes");
-  if (it == document->end() || !it->is_array()) {
-    ctx.Problem(it == document->end() ? "missing 'scenes'" : "'scenes': " + ExpectedButGot("an array of scene names", *it));
-    return std::nullopt;
+  if (it == document->end()) {
+    ctx.Problem("missing 'scenes'");
+    return names;
   }
-  if (it->empty()) {
-    ctx.Problem("'scenes' is empty: the base scene must come first");
-    ok = false;
+  auto scope = ctx.EnterField("scenes");
+  if (!it->is_array()) {
+    ctx.Problem(ExpectedButGot("an array of scene names", *it));
+    return names;
   }
-  std::vector<std::string> names;
+  if (it->empty()) ctx.Problem("no scenes: the base scene must come first");
   for (size_t i = 0; i < it->size(); ++i) {
     const nlohmann::json& entry = (*it)[i];
-    auto scope = ctx.EnterField("scenes");
     auto index = ctx.EnterIndex(i);
     if (!entry.is_string()) {
       ctx.Problem(ExpectedButGot("a scene name", entry));
-      ok = false;
       continue;
     }
     std::string name = entry.get<std::string>();
     if (!IsValidSceneName(name)) {
       ctx.Problem("'" + name + "' is not a scene name (letters, digits, '_', '-', '.', '/')");
-      ok = false;
     } else if (std::find(names.begin(), names.end(), name) != names.end()) {
       ctx.Problem("scene '" + name + "' is listed twice");
-      ok = false;
     } else if (!Resources::FileExists(SceneFile(name))) {
       ctx.Problem("scene '" + name + "' has no file " + SceneFile(name));
-      ok = false;
+    } else {
+      names.push_back(std::move(name));
     }
-    names.push_back(std::move(name));
   }
-  if (!ok) return std::nullopt;
   return names;
 }
 
 std::unique_ptr<SceneLoader> SceneLoader::Open(ProblemList& problems) {
-  auto list = ReadBuildList(problems);
-  if (!list) return nullptr;
-  return std::make_unique<SceneLoader>(std::move(*list));
+  ProblemList found;
+  std::vector<std::string> names = ReadBuildList(found);
+  problems.Append(found);
+  if (!found.Empty()) return nullptr;
+  return std::make_unique<SceneLoader>(std::move(names));
 }
 
 bool SceneLoader::Build(World& world, Scene& scene) {

@@ -40,10 +40,10 @@ namespace burrow::engine {
 class SceneLoader final : public SceneSource {
  public:
   explicit SceneLoader(std::vector<std::string> buildList);
-  // Reads build.json; null when it cannot be used (the problems say why).
+  // Reads build.json; null when it has any problem (the problems say which).
   static std::unique_ptr<SceneLoader> Open(ProblemList& problems);
-  // The scene names of build.json; nullopt when the file cannot be used.
-  static std::optional<std::vector<std::string>> ReadBuildList(ProblemList& problems);
+  // The usable scene names of build.json (each has its file), reporting every problem of the file.
+  static std::vector<std::string> ReadBuildList(ProblemList& problems);
 
   const std::vector<std::string>& BuildList() const override { return buildList_; }
   // Builds scenes/<name>.json into `scene`. With problems they are logged, whatever was built is destroyed

@@ -97,7 +97,7 @@ void AddDisc(Mesh& mesh, float y, float radius, const Vec3& normal, int segments
                                              centre + 2 + static_cast<uint32_t>(s)});
 }
 
-Mesh BuildSphere(int segments = 20, int rings = 14) {
+Mesh BuildSphere(int segments = 16, int rings = 10) {
   Mesh mesh;
   AddRevolution(
       mesh, segments, rings,
@@ -108,7 +108,7 @@ Mesh BuildSphere(int segments = 20, int rings = 14) {
   return mesh;
 }
 
-Mesh BuildCylinder(int segments = 20) {
+Mesh BuildCylinder(int segments = 16) {
   Mesh mesh;
   AddRevolution(
       mesh, segments, 1, [](float t) { return Vec2(0.5f, 1.f - 2.f * t); },
@@ -118,7 +118,7 @@ Mesh BuildCylinder(int segments = 20) {
   return mesh;
 }
 
-Mesh BuildCapsule(int segments = 20, int halfRings = 8) {
+Mesh BuildCapsule(int segments = 16, int halfRings = 5) {
   Mesh mesh;
   // Rings 0..halfRings cover the top cap, the rest the bottom one; the straight part lies between the two
   // equator rings, which share t = 0.5.
@@ -142,7 +142,7 @@ Mesh BuildCapsule(int segments = 20, int halfRings = 8) {
   return mesh;
 }
 
-Mesh BuildCone(int segments = 20) {
+Mesh BuildCone(int segments = 16) {
   Mesh mesh;
   // Side normal of a cone of radius 0.5 and height 1.
   const float ny = 0.5f / std::sqrt(1.25f), nr = 1.f / std::sqrt(1.25f);

@@ -11,7 +11,13 @@ void Button::Click() {
   if (!IsInteractable()) return;
   Ref<Behaviour> self = Handle();
   UiHandler::InvokeAll(*this, onClick);
-  for (size_t i = 0; i < listeners_.size() && self.Get(); ++i) listeners_[i]();
+  // A handler or listener may destroy this control, a listener may add listeners: call copies, stop once
+  // it is gone.
+  if (!self.Get()) return;
+  for (size_t i = 0, n = listeners_.size(); i < n && self.Get(); ++i) {
+    auto listener = listeners_[i];
+    listener();
+  }
 }
 
 }  // namespace burrow::engine

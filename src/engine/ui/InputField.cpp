@@ -58,7 +58,14 @@ void InputField::EndEdit() {
   Refresh();
   Ref<Behaviour> self = Handle();
   UiHandler::InvokeAll(*this, onEndEdit);
-  for (size_t i = 0; i < listeners_.size() && self.Get(); ++i) listeners_[i](text);
+  // A handler or listener may destroy this control, a listener may add listeners: call copies, stop once
+  // it is gone.
+  if (!self.Get()) return;
+  const std::string finished = text;
+  for (size_t i = 0, n = listeners_.size(); i < n && self.Get(); ++i) {
+    auto listener = listeners_[i];
+    listener(finished);
+  }
 }
 
 void InputField::InsertText(std::string_view utf8Text) {

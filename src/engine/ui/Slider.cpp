@@ -18,7 +18,13 @@ void Slider::SetValue(float newValue) {
   SetValueWithoutNotify(newValue);
   Ref<Behaviour> self = Handle();
   UiHandler::InvokeAll(*this, onValueChanged);
-  for (size_t i = 0; i < listeners_.size() && self.Get(); ++i) listeners_[i](value);
+  // A handler or listener may destroy this control, a listener may add listeners: call copies, stop once
+  // it is gone.
+  if (!self.Get()) return;
+  for (size_t i = 0, n = listeners_.size(); i < n && self.Get(); ++i) {
+    auto listener = listeners_[i];
+    listener(value);
+  }
 }
 
 void Slider::SetValueWithoutNotify(float newValue) {

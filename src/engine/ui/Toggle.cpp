@@ -14,7 +14,13 @@ void Toggle::SetIsOn(bool value) {
   SetIsOnWithoutNotify(value);
   Ref<Behaviour> self = Handle();
   UiHandler::InvokeAll(*this, onValueChanged);
-  for (size_t i = 0; i < listeners_.size() && self.Get(); ++i) listeners_[i](isOn);
+  // A handler or listener may destroy this control, a listener may add listeners: call copies, stop once
+  // it is gone.
+  if (!self.Get()) return;
+  for (size_t i = 0, n = listeners_.size(); i < n && self.Get(); ++i) {
+    auto listener = listeners_[i];
+    listener(isOn);
+  }
 }
 
 void Toggle::SetIsOnWithoutNotify(bool value) {

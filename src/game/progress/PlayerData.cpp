@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/core/Log.h"
 #include "engine/services/Preferences.h"
 #include "game/progress/WorldParametersManager.h"
 
@@ -47,7 +48,10 @@ const WorldParametersManager& Parameters() {
 }  // namespace
 
 void PlayerData::Create() {
-  if (!_instance) _instance = std::make_unique<PlayerData>();
+  if (_instance) return;
+  _instance = std::make_unique<PlayerData>();
+  engine::Log::Info("Player record created: level " + std::to_string(_instance->CurrentLevel()) + ", " +
+                    std::to_string(_instance->EarnedPoints()) + " points");
 }
 
 int PlayerData::CurrentLevel() const {

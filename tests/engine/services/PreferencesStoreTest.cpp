@@ -232,7 +232,8 @@ TEST_F(FilePreferencesStoreTest, KilledWriterNeverLeavesADamagedOrStaleFile) {
   double secondsPerStep = 0.001;
   const auto start = std::chrono::steady_clock::now();
   while (kills < kMinKills || onDisk < kMinSteps) {
-    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(90)) << "too slow: " << kills << " kills";
+    // A guard against a hang, not a speed goal: fsync under a loaded sanitizer build can be very slow.
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(480)) << "stuck: " << kills << " kills";
     shared->lastCompleted = onDisk;
     const auto runStart = std::chrono::steady_clock::now();
     pid_t child = ::fork();

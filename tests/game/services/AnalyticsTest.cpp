@@ -120,9 +120,9 @@ TEST_F(AnalyticsTest, SettingsPurchasesAndPlainEventsAreQueuedWithTheirSummaries
   EXPECT_EQ(Client().Queued()[1].params, (AnalyticsParams{{"UpgradeItem", "MagnetPower"}, {"Level", 2}}));
   EXPECT_EQ(Client().Queued()[2].name, "tutorial_done");
   EXPECT_TRUE(Client().Queued()[2].params.empty());
-  EXPECT_EQ(log.Texts(LogLevel::Info),
-            (std::vector<std::string>{"vibration_toggled: {LevelsCount=6}",
-                                      "UpgradeItem: {UpgradeItem=MagnetPower,Level=2}", "tutorial_done"}));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "vibration_toggled: {LevelsCount=6}"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "UpgradeItem: {UpgradeItem=MagnetPower,Level=2}"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "tutorial_done"));
 }
 
 TEST(AnalyticsDebugString, WritesEachValueInItsDefaultForm) {

@@ -1,0 +1,148 @@
+#include "game/flow/MainMenuState.h"
+
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/TrackManager.h"
+#include "game/progress/PlayerData.h"
+
+namespace burrow::game {
+
+namespace {
+
+template <class T>
+void SetObjectActive(const engine::Ref<T>& component, bool active) {
+  if (T* c = component.Get()) c->GetGameObject().SetActive(active);
+}
+
+}  // namespace
+
+void MainMenuState::Describe(engine::TypeBuilder<MainMenuState>& type) {
+  type.Inherit<AState>();
+  type.Field("mainCanvas", &MainMenuState::mainCanvas, "the menu screen; its object carries this state");
+  type.Field("settingsCanvas", &MainMenuState::settingsCanvas);
+  type.Field("splashCanvas", &MainMenuState::splashCanvas, "shown while the level loads");
+  type.Field("tapToPlayText", &MainMenuState::tapToPlayText, "pulses while the menu is up");
+  type.Field("swipeHandImage", &MainMenuState::swipeHandImage, "the swipe hint");
+  type.Field("isSettingsMenuActive", &MainMenuState::isSettingsMenuActive);
+  type.Field("levelText", &MainMenuState::levelText, "\"Level <CurrentLevel>\"");
+  type.Method("StartGame", &MainMenuState::StartGame);
+  type.Method("GoToSettings", &MainMenuState::GoToSettings);
+  type.Method("StartSwipeHandAnimation", &MainMenuState::StartSwipeHandAnimation);
+  type.Method("StopSwipeHandAnimation", &MainMenuState::StopSwipeHandAnimation);
+}
+
+void MainMenuState::OnEnable() {
+  WaitForLevel();
+}
+
+void MainMenuState::Enter(AState* /*from*/) {
+  // The menu's object comes up with the splash, but the menu itself stays hidden until the level is in.
+  if (engine::Canvas* canvas = mainCanvas.Get()) {
+    canvas->GetGameObject().SetActive(true);
+    canvas->SetDrawEnabled(false);
+  }
+  SetObjectActive(splashCanvas, true);
+  StartTextAnimation();
+  const int level = PlayerData::Instance()->CurrentLevel();
+  if (engine::Label* label = levelText.Get()) label->SetText("Level " + std::to_string(level));
+  LoadLevel(level);
+}
+
+void MainMenuState::Exit(AState* /*to*/) {
+  SetObjectActive(mainCanvas, false);
+  StopSwipeHandAnimation();
+}
+
+void MainMenuState::Tick() {
+  if (!_isLevelLoaded || engine::Input::TouchCount() == 0) return;
+  const engine::Touch& touch = engine::Input::GetTouch(0);
+  if (touch.phase == engine::TouchPhase::Began && !IsPointerOverUserInterface()) StartGame();
+}
+
+void MainMenuState::LoadLevel(int levelNumber) {
+  engine::World& world = GetWorld();
+  if (_currentLevelScene.IsValid() || levelRequested_) {
+    world.LoadScene(kBaseSceneIndex);
+    return;
+  }
+  const int sceneCount = world.SceneCountInBuild();
+  if (PlayerData::Instance()->CurrentLevel() >= sceneCount) levelNumber = engine::Random::Range(kFirstRandomLevel, sceneCount);
+  _currentLevelScene = world.LoadSceneAdditive("Level" + std::to_string(levelNumber));
+  levelRequested_ = true;
+  WaitForLevel();
+}
+
+engine::Sequence MainMenuState::DoAfterSceneLoad(engine::SceneHandle scene, std::function<void()> action,
+                                                 float timeout) {
+  while (!scene.IsLoaded()) {
+    co_await engine::WaitSeconds{kLoadPollInterval};
+    timeout -= kLoadPollInterval;
+    if (timeout < 0.f) break;
+  }
+  if (action) action();
+  _isLevelLoaded = true;
+}
+
+void MainMenuState::StartGame() {
+  if (isSettingsMenuActive) return;
+  if (GameManager* machine = manager.Get()) machine->SwitchState("CoreGameState");
+}
+
+bool MainMenuState::IsPointerOverUserInterface() const {
+  if (engine::Input::TouchCount() == 0) return false;
+  return engine::Input::IsPointerOverUi(engine::Input::GetTouch(0).fingerId);
+}
+
+void MainMenuState::StartTextAnimation() {
+  engine::Label* label = tapToPlayText.Get();
+  if (!label) return;
+  engine::Transform& text = label->GetTransform();
+  engine::Tweens::Scale(text, text.LocalScale() * 1.1f, 1.f)
+      .SetEase(engine::Ease::Linear)
+      .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void MainMenuState::StartSwipeHandAnimation() {
+  engine::RectTransform* hand = swipeHandImage.Get();
+  if (!hand) return;
+  engine::Tweens::To([hand] { return hand->AnchoredPosition().x; }, [hand](float x) { hand->SetAnchoredPositionX(x); },
+                     kSwipeHandX, 1.f, *hand)
+      .SetEase(engine::Ease::InOutCubic)
+      .SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void MainMenuState::StopSwipeHandAnimation() {
+  engine::RectTransform* hand = swipeHandImage.Get();
+  if (hand && engine::Tweens::IsTweening(*hand)) engine::Tweens::Kill(*hand);
+}
+
+void MainMenuState::GoToSettings() {
+  isSettingsMenuActive = true;
+  SetObjectActive(mainCanvas, false);
+  SetObjectActive(settingsCanvas, true);
+}
+
+void MainMenuState::WaitForLevel() {
+  // Enter may run while the base scene is still being built (the state machine is enabled first) or while
+  // this object is inactive; the wait then starts as soon as the object is active.
+  if (!levelRequested_ || _isLevelLoaded || !GetGameObject().ActiveInHierarchy()) return;
+  if (GetWorld().IsSequenceRunning(levelWait_)) return;
+  levelWait_ = StartSequence(DoAfterSceneLoad(_currentLevelScene, [this] { ShowMenu(); }, kLevelLoadTimeout));
+}
+
+void MainMenuState::ShowMenu() {
+  SetObjectActive(splashCanvas, false);
+  if (engine::Canvas* canvas = mainCanvas.Get()) canvas->SetDrawEnabled(true);
+  if (TrackManager* track = TrackManager::instance()) track->Reset();
+}
+
+}  // namespace burrow::game
