@@ -1,6 +1,7 @@
 // Frame time of 2,000 objects sharing a few meshes and materials, drawn at 540 x 960 through the real window
 // and renderer. Run it under Xvfb for software GL: xvfb-run -a -s "-screen 0 540x960x24" RenderBench
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -71,7 +72,7 @@ int main(int argc, char** argv) {
   floor.GetTransform().SetPosition({0, 0, 60});
   floor.AddComponent<engine::MeshRenderer>()->mesh = engine::Mesh::Primitive(engine::PrimitiveKind::Plane);
 
-  constexpr int kObjects = 2000;
+  const int kObjects = argc > 2 ? std::max(0, std::atoi(argv[2])) : 2000;
   for (int i = 0; i < kObjects; ++i) {
     engine::GameObject& object = world.CreateObject("Prop");
     const int column = i % 20, row = i / 20;

@@ -1,0 +1,116 @@
+#include "game/flow/TrackManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/flow/LevelManager.h"
+#include "engine/spline/Spline.h"
+#include "game/flow/TextPopup.h"
+#include "game/worm/PlayerCharacterController.h"
+#include "game/worm/SlideRotateMovement.h"
+#include "game/worm/SplineFollowCamera.h"
+#include "game/worm/SplineMovementController.h"
+
+namespace burrow::game {
+
+void TrackManager::Describe(engine::TypeBuilder<TrackManager>& type) {
+  type.Field("ActiveLevelManager", &TrackManager::ActiveLevelManager, "found by Reset")
+      .Field("characterController", &TrackManager::characterController, "unused")
+      .Field("PlayerCharacterController", &TrackManager::PlayerCharacterController, "the worm")
+      .Field("mainCamera", &TrackManager::mainCamera, "the follow camera rig")
+      .Field("textPopupPrefab", &TrackManager::textPopupPrefab, "floating label template with a TextPopup")
+      .Field("IsVictory", &TrackManager::IsVictory);
+  type.Method("Reset", &TrackManager::Reset)
+      .Method("StartGame", &TrackManager::StartGame)
+      .Method("CompleteGame", &TrackManager::CompleteGame)
+      .Method("StopMove", &TrackManager::StopMove);
+}
+
+void TrackManager::OnCreate() {
+  _instance = this;
+  splineMovementControllers.clear();
+}
+
+void TrackManager::OnStart() {
+  if (game::PlayerCharacterController* worm = PlayerCharacterController.Get())
+    splineMovementControllers.emplace_back(worm->GetSplineMovementController());
+}
+
+void TrackManager::OnDestroy() {
+  if (_instance == this) _instance = nullptr;
+}
+
+void TrackManager::Reset() {
+  ActiveLevelManager = GetWorld().FindObjectOfType<LevelManager>();
+  LevelManager* level = ActiveLevelManager.Get();
+  game::PlayerCharacterController* worm = PlayerCharacterController.Get();
+  if (!level || !worm) return;
+  worm->Initialize(level->LevelSpline.Get(), 0.f, 0.f, std::nullopt);
+}
+
+void TrackManager::StartGame() {
+  IsVictory = false;
+  _isMoving = true;
+  if (game::PlayerCharacterController* worm = PlayerCharacterController.Get()) {
+    if (SlideRotateMovement* steering = worm->slideRotateMovement.Get()) steering->ActivateInput();
+    worm->ApplyUpgradeMultipliers();
+    worm->StartMovement();
+  }
+  startLevelTime = std::chrono::system_clock::now();
+  _isGameStarted = true;
+}
+
+void TrackManager::CompleteGame() {
+  if (game::PlayerCharacterController* worm = PlayerCharacterController.Get()) worm->SetInterractionsEnabled(false);
+  if (SplineFollowCamera* camera = mainCamera.Get()) camera->StopFollow();
+  _isGameStarted = false;
+}
+
+void TrackManager::StopMove() {
+  _isMoving = false;
+  _isGameStarted = false;
+}
+
+float TrackManager::GetTrackCompletionPercent() {
+  engine::Behaviour* finish = _finish.GetBase();
+  if (!finish) {
+    finish = FindFinish();
+    _finish = engine::ComponentRefBase(finish);
+  }
+  game::PlayerCharacterController* worm = PlayerCharacterController.Get();
+  if (!finish || !worm) return 0.f;
+  float finishZ = finish->GetTransform().Position().z;
+  // A finish at or behind the origin would divide by zero or flip the bar.
+  if (finishZ <= 0.f) return 0.f;
+  return engine::Clamp01(worm->GetTransform().Position().z / finishZ);
+}
+
+engine::GameObject* TrackManager::ShowFloatingText(const engine::Vec3& position, float scaleFactor,
+                                                   const std::string& text, const engine::Color& color,
+                                                   engine::Transform* parent) {
+  if (!textPopupPrefab) return nullptr;
+  engine::GameObject* copy =
+      GetWorld().Instantiate(*textPopupPrefab, position, engine::Quat(1.f, 0.f, 0.f, 0.f), parent);
+  if (!copy) return nullptr;
+  engine::Transform& transform = copy->GetTransform();
+  transform.SetLocalScale(transform.LocalScale() * scaleFactor);
+  if (TextPopup* popup = copy->GetComponent<TextPopup>()) popup->Show(text, color);
+  return copy;
+}
+
+engine::Behaviour* TrackManager::FindFinish() const {
+  // Found by its registered type name, so the tracker does not depend on the finish zone's code.
+  engine::Behaviour* found = nullptr;
+  GetWorld().ForEachObject([&found](engine::GameObject& object) {
+    if (found || !object.ActiveInHierarchy() || object.IsBeingDestroyed()) return;
+    for (const auto& component : object.Components()) {
+      const engine::TypeInfo* type = component->Type();
+      if (type && type->Name() == kFinishTypeName) {
+        found = component.get();
+        return;
+      }
+    }
+  });
+  return found;
+}
+
+}  // namespace burrow::game
