@@ -1,9 +1,11 @@
 #include "game/GameTypes.h"
 
+#include "game/finish/FinishTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/progress/ProgressTypes.h"
 #include "game/services/ServicesTypes.h"
 #include "game/shared/SharedTypes.h"
+#include "game/track/TrackTypes.h"
 #include "game/units/UnitsTypes.h"
 #include "game/worm/WormTypes.h"
 
@@ -16,6 +18,8 @@ void RegisterGameTypes() {
   RegisterServicesTypes();
   RegisterWormTypes();
   RegisterUnitsTypes();
+  RegisterTrackTypes();
+  RegisterFinishTypes();
 }
 
 }  // namespace burrow::game

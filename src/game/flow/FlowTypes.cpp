@@ -1,6 +1,14 @@
 #include "game/flow/FlowTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/flow/TrackManager.h"
+#include "game/flow/TextPopup.h"
+#include "game/flow/SettingsMenu.h"
+#include "game/flow/SemiStaticElementsManager.h"
+#include "game/flow/PlayerNicknameManager.h"
+#include "game/flow/MainMenuState.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/CoreGameState.h"
 #include "game/flow/GameManager.h"
 
 namespace burrow::game {
@@ -8,6 +16,14 @@ namespace burrow::game {
 void RegisterFlowTypes() {
   auto& registry = engine::TypeRegistry::Instance();
   registry.Register<GameManager>("GameManager");
+  registry.Register<MainMenuState>("MainMenuState");
+  registry.Register<CoreGameState>("CoreGameState");
+  registry.Register<LevelManager>("LevelManager");
+  registry.Register<TrackManager>("TrackManager");
+  registry.Register<TextPopup>("TextPopup");
+  registry.Register<SemiStaticElementsManager>("SemiStaticElementsManager");
+  registry.Register<SettingsMenu>("SettingsMenu");
+  registry.Register<PlayerNicknameManager>("PlayerNicknameManager");
 }
 
 }  // namespace burrow::game

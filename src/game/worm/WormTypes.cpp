@@ -1,6 +1,11 @@
 #include "game/worm/WormTypes.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "game/worm/SplineFollowCamera.h"
+#include "game/worm/PlayerCharacterController.h"
+#include "game/worm/MoveDustController.h"
+#include "game/worm/CameraMoveTrigger.h"
+#include "game/worm/CameraFixRotation.h"
 #include "game/worm/CoreCharacterController.h"
 #include "game/worm/SlideRotateMovement.h"
 #include "game/worm/SplineMovementController.h"
@@ -12,6 +17,11 @@ void RegisterWormTypes() {
   registry.Register<SplineMovementController>("SplineMovementController");
   registry.Register<CoreCharacterController>("CoreCharacterController");
   registry.Register<SlideRotateMovement>("SlideRotateMovement");
+  registry.Register<PlayerCharacterController>("PlayerCharacterController");
+  registry.Register<MoveDustController>("MoveDustController");
+  registry.Register<SplineFollowCamera>("SplineFollowCamera");
+  registry.Register<CameraFixRotation>("CameraFixRotation");
+  registry.Register<CameraMoveTrigger>("CameraMoveTrigger");
 }
 
 }  // namespace burrow::game
