@@ -21,7 +21,7 @@ Bounds BoxCollider::WorldBounds() const {
   Vec3 half = 0.5f * glm::abs(size_ * t.LossyScale());
   glm::mat3 turn = glm::mat3_cast(t.Rotation());
   Vec3 extents = glm::abs(turn[0]) * half.x + glm::abs(turn[1]) * half.y + glm::abs(turn[2]) * half.z;
-  return Bounds{t.TransformPoint(Center()), 2.f * extents};
+  return Bounds{t.TransformPoint(Center()), extents};
 }
 
 void BoxCollider::FillShape(platform::BulletShape& shape, const Vec3& scale) const {

@@ -5,7 +5,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Maths.h"
 #include "engine/core/TypeRegistry.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 
 namespace burrow::platform {
 struct BulletShape;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Maths.h"
-#include "engine/physics/Bounds.h"
+#include "engine/core/Bounds.h"
 
 namespace burrow::engine {
 

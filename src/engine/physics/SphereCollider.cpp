@@ -27,7 +27,7 @@ void SphereCollider::SetRadius(float radius) {
 Bounds SphereCollider::WorldBounds() const {
   const Transform& t = GetTransform();
   float r = std::fabs(radius_) * LargestAxis(t.LossyScale());
-  return Bounds{t.TransformPoint(Center()), Vec3(2.f * r)};
+  return Bounds{t.TransformPoint(Center()), Vec3(r)};
 }
 
 void SphereCollider::FillShape(platform::BulletShape& shape, const Vec3& scale) const {

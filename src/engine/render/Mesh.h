@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Maths.h"
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 
 namespace burrow::engine {
 

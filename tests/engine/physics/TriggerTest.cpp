@@ -269,14 +269,14 @@ TEST_F(TriggerTest, WorldBoundsFollowScaleAndRotation) {
   collider->SetCenter(Vec3(0.f, 0.f, 1.f));  // local +z turns to world +x
   Bounds b = collider->WorldBounds();
   EXPECT_NEAR(b.center.x, 2.f, 1e-5f);
-  EXPECT_NEAR(b.size.x, 4.f, 1e-5f);
-  EXPECT_NEAR(b.size.y, 1.f, 1e-5f);
-  EXPECT_NEAR(b.size.z, 2.f, 1e-5f);
+  EXPECT_NEAR(b.Size().x, 4.f, 1e-5f);
+  EXPECT_NEAR(b.Size().y, 1.f, 1e-5f);
+  EXPECT_NEAR(b.Size().z, 2.f, 1e-5f);
 
   GameObject& ball = world.CreateObject("Ball");
   ball.GetTransform().SetLocalScale(Vec3(1.f, 3.f, 2.f));
   auto* sphere = ball.AddComponent<SphereCollider>();
-  EXPECT_NEAR(sphere->WorldBounds().size.x, 3.f, 1e-5f);
+  EXPECT_NEAR(sphere->WorldBounds().Size().x, 3.f, 1e-5f);
 }
 
 TEST(CollisionMeshTest, CombineAppliesEachMatrixAndOffsetsIndices) {

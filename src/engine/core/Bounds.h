@@ -1,6 +1,5 @@
 #pragma once
-// An axis-aligned box given by centre and half extents, as renderers and meshes report it.
-
+// An axis-aligned box given by its centre and half extents, as meshes, renderers and colliders report it.
 #include "engine/core/Maths.h"
 
 namespace burrow::engine {
@@ -17,10 +16,14 @@ struct Bounds {
     const Vec3 d = glm::abs(p - center);
     return d.x <= extents.x && d.y <= extents.y && d.z <= extents.z;
   }
-  void Encapsulate(const Vec3& p) { *this = FromMinMax(glm::min(Min(), p), glm::max(Max(), p)); }
-  void Encapsulate(const Bounds& other) {
-    *this = FromMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max()));
+  bool Intersects(const Bounds& other) const {
+    const Vec3 d = glm::abs(center - other.center);
+    const Vec3 e = extents + other.extents;
+    return d.x <= e.x && d.y <= e.y && d.z <= e.z;
   }
+  // Grows to take in the point or box as well.
+  void Encapsulate(const Vec3& p) { *this = FromMinMax(glm::min(Min(), p), glm::max(Max(), p)); }
+  void Encapsulate(const Bounds& other) { *this = FromMinMax(glm::min(Min(), other.Min()), glm::max(Max(), other.Max())); }
   // The world box around this local box seen through `localToWorld` (all eight corners).
   Bounds Transformed(const Mat4& localToWorld) const;
   friend bool operator==(const Bounds&, const Bounds&) = default;

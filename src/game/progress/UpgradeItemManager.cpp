@@ -1,0 +1,58 @@
+#include "game/progress/UpgradeItemManager.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/progress/PlayerData.h"
+#include "game/progress/UpgradeMenu.h"
+#include "game/services/Analytics.h"
+#include "game/shared/Format.h"
+
+namespace burrow::game {
+
+void UpgradeItemManager::Describe(engine::TypeBuilder<UpgradeItemManager>& type) {
+  type.Field("upgradeItem", &UpgradeItemManager::upgradeItem, "the upgrade this button sells");
+  type.Field("levelText", &UpgradeItemManager::levelText);
+  type.Field("priceText", &UpgradeItemManager::priceText);
+  type.Field("pointsAmountText", &UpgradeItemManager::pointsAmountText, "the balance shown in the menu");
+  type.Method("SetButtonInfo", &UpgradeItemManager::SetButtonInfo);
+  type.Method("UpdateItemAvailability", &UpgradeItemManager::UpdateItemAvailability);
+  type.Method("OnUpgradeButtonClick", &UpgradeItemManager::OnUpgradeButtonClick);
+}
+
+void UpgradeItemManager::OnStart() {
+  button = engine::Ref<engine::Button>(GetGameObject().GetComponentInChildren<engine::Button>());
+  upgradeMenu = engine::Ref<UpgradeMenu>(GetGameObject().GetComponentInParent<UpgradeMenu>());
+  SetButtonInfo();
+  UpdateItemAvailability();
+}
+
+void UpgradeItemManager::SetButtonInfo() {
+  const PlayerData& record = *PlayerData::Instance();
+  upgradeItemPrice = record.GetUpgradePrice(upgradeItem);
+  if (engine::Label* label = levelText.Get()) label->SetText(Format("Level {0}", record.GetUpgradeLevel(upgradeItem) + 1));
+  if (engine::Label* label = priceText.Get()) label->SetText(Format("{0}", upgradeItemPrice));
+}
+
+void UpgradeItemManager::UpdateItemAvailability() {
+  SetButtonInteraction(PlayerData::Instance()->EarnedPoints() > upgradeItemPrice);
+}
+
+void UpgradeItemManager::SetButtonInteraction(bool interactable) {
+  if (engine::Button* control = button.Get()) control->SetInteractable(interactable);
+}
+
+void UpgradeItemManager::OnUpgradeButtonClick() {
+  PlayerData& record = *PlayerData::Instance();
+  if (record.EarnedPoints() < upgradeItemPrice) return;
+  record.UpgradeLevel(upgradeItem);
+  record.SetEarnedPoints(record.EarnedPoints() - upgradeItemPrice);
+  SetButtonInfo();
+  if (engine::Label* label = pointsAmountText.Get()) label->SetText(std::to_string(record.EarnedPoints()));
+  if (UpgradeMenu* menu = upgradeMenu.Get()) menu->UpdateItemsAvailability();
+  Analytics::TrackUpgrade(upgradeItem, record.GetUpgradeLevel(upgradeItem) + 1);
+}
+
+}  // namespace burrow::game
