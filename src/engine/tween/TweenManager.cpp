@@ -14,6 +14,11 @@ namespace {
 
 uint32_t gNextManagerId = 1;
 
+// Steps summed in single precision fall a hair short of the duration (fifty 0.02 s steps make 0.9999996 s);
+// a cycle this close to its end counts as finished, so it ends on the step that nominally reaches the end.
+constexpr float kCycleSlack = 1e-5f;  // share of the duration
+constexpr float kCycleEndShare = 1.f - kCycleSlack;
+
 Vec3 LoadVec3(const std::array<float, 4>& a) { return {a[0], a[1], a[2]}; }
 void StoreVec3(std::array<float, 4>& a, const Vec3& v) { a = {v.x, v.y, v.z, 0.f}; }
 Quat LoadQuat(const std::array<float, 4>& a) { return Quat(a[3], a[0], a[1], a[2]); }
@@ -100,6 +105,7 @@ uint32_t TweenManager::Allocate(Kind kind, TweenTarget&& target, float duration)
   core.from = {};
   core.to = {};
   Extra& extra = ExtraAt(index);
+  extra.birth = births_++;
   extra.delay = 0.f;
   extra.target = std::move(target);
   extra.path.clear();
@@ -272,7 +278,7 @@ void TweenManager::RunPass(TweenPhase phase, float dt) {
       if (core.flags & kPlainFloat) {
         // The common case inline: a float that stays inside its cycle.
         float elapsed = core.elapsed + dt;
-        if (elapsed < core.duration) {
+        if (elapsed < core.duration * kCycleEndShare) {
           core.elapsed = elapsed;
           float u = elapsed / core.duration;
           if (core.loopType == LoopType::Yoyo && (core.cycle & 1)) u = 1.f - u;
@@ -342,8 +348,8 @@ void TweenManager::Step(uint32_t index, float dt) {
       done = true;
     }
     core->elapsed = 0.f;
-  } else if (core->elapsed >= core->duration) {
-    float covered = std::floor(core->elapsed / core->duration);
+  } else if (core->elapsed >= core->duration * kCycleEndShare) {
+    float covered = std::max(1.f, std::floor(core->elapsed / core->duration + kCycleSlack));
     int remaining = core->loops < 0 ? -1 : core->loops - core->cycle;
     if (remaining >= 0 && covered >= static_cast<float>(remaining)) {
       finished = remaining;
@@ -595,10 +601,11 @@ void TweenManager::Release(uint32_t index) {
 int TweenManager::Kill(const TweenTarget& target, bool complete) {
   if (target.IsNone()) return 0;  // a null target (say, a missing material) must not hit untargeted tweens
   int killed = 0;
+  const uint64_t bornBefore = births_;
   for (uint32_t i = 0; i < highWater_; ++i) {
     const Core& core = CoreAt(i);
     if ((core.flags & (kLive | kKilled)) != kLive || core.targetKind != target.GetKind()) continue;
-    if (!(ExtraAt(i).target == target)) continue;
+    if (ExtraAt(i).birth >= bornBefore || !(ExtraAt(i).target == target)) continue;
     KillRecord(i, complete);
     ++killed;
   }
@@ -607,8 +614,9 @@ int TweenManager::Kill(const TweenTarget& target, bool complete) {
 
 int TweenManager::KillAll(bool complete) {
   int killed = 0;
+  const uint64_t bornBefore = births_;
   for (uint32_t i = 0; i < highWater_; ++i) {
-    if ((CoreAt(i).flags & (kLive | kKilled)) != kLive) continue;
+    if ((CoreAt(i).flags & (kLive | kKilled)) != kLive || ExtraAt(i).birth >= bornBefore) continue;
     KillRecord(i, complete);
     ++killed;
   }

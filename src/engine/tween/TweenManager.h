@@ -114,7 +114,8 @@ class TweenManager final : public WorldSystem {
 
   // ---- control ----------------------------------------------------------------------------------
   // Kills every tween of the target; returns how many. complete: see TweenHandle::Kill. A None target
-  // matches nothing.
+  // matches nothing. Tweens started by the callbacks these kills run are left alone (a completion that
+  // chains the next tween keeps it).
   int Kill(const TweenTarget& target, bool complete = false);
   int KillAll(bool complete = false);
   bool IsTweening(const TweenTarget& target) const;
@@ -173,6 +174,7 @@ class TweenManager final : public WorldSystem {
   // Touched at the start, on callbacks and on kills.
   struct Extra {
     uint32_t generation = 1;
+    uint64_t birth = 0;  // creation order, so a kill sweep passes over what its own callbacks start
     float delay = 0.f;
     TweenTarget target;
     TweenGetter getter;
@@ -221,6 +223,7 @@ class TweenManager final : public WorldSystem {
   std::vector<std::unique_ptr<Chunk>> chunks_;
   std::vector<uint32_t> free_;            // released slots, reused last-in first-out
   uint32_t highWater_ = 0;                // slots ever handed out
+  uint64_t births_ = 0;                   // tweens ever made
   std::vector<uint32_t> pendingRelease_;  // killed during a pass
   std::vector<uint32_t> fresh_;           // made during the current pass
   bool inPass_ = false;

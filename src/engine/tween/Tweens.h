@@ -3,12 +3,19 @@
 // installed on first use. See TweenManager for the contracts.
 //   Tweens::Scale(coin, Vec3(1.f), 0.1f * d);
 //   Tweens::Move(coin, target, d).SetEase(Ease::InOutCubic).OnComplete([this] { Land(); });
+#include <memory>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/World.h"
 #include "engine/tween/TweenManager.h"
 
 namespace burrow::engine {
+
+class Graphic;
+class Material;
+class RectTransform;
+class WorldText;
 
 class Tweens {
  public:
@@ -81,7 +88,18 @@ class Tweens {
     return Manager().ShakeScale(t, duration, strength, vibrato, randomness, fadeOut, turnAboutY);
   }
 
-  // Any float, vector or colour (a material property, a rectangle's anchored x, a label's alpha).
+  // The usual user-interface and material values; each tween's target is the thing it animates, so it
+  // stops untouched once the component is destroyed or the material's last owner lets go.
+  static TweenHandle AnchorPosX(RectTransform& rect, float to, float duration);
+  static TweenHandle Fade(Graphic& graphic, float alpha, float duration);  // labels and images
+  static TweenHandle Fade(WorldText& label, float alpha, float duration);
+  // An unknown property starts from 0 / white, as Material reads it.
+  static TweenHandle MaterialFloat(const std::shared_ptr<Material>& material, std::string_view property, float to,
+                                   float duration);
+  static TweenHandle MaterialColor(const std::shared_ptr<Material>& material, std::string_view property,
+                                   const Color& to, float duration);
+
+  // Any float, vector or colour through a getter and a setter.
   template <class Get, class Set, class V>
   static TweenHandle To(Get&& getter, Set&& setter, const V& to, float duration, TweenTarget target = {}) {
     return Manager().To(std::forward<Get>(getter), std::forward<Set>(setter), to, duration, std::move(target));

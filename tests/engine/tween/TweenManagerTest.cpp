@@ -9,7 +9,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/WorldText.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 
 namespace burrow::engine {
 namespace {
@@ -178,6 +182,21 @@ TEST_F(TweenTest, KillTargetsOnlyTheirOwnTweensAndKillAllTakesEveryOne) {
   EXPECT_EQ(Manager().ActiveCount(), 0);
 }
 
+TEST_F(TweenTest, KillWithCompletionKeepsTheTweenItsCompletionChains) {
+  for (bool killAll : {false, true}) {
+    SCOPED_TRACE(killAll ? "kill all" : "kill by target");
+    World local;  // an empty pool: the chained tween lands in a slot after the killed one
+    Transform& t = local.CreateObject("x").GetTransform();
+    TweenHandle chained;
+    Tweens::MoveX(t, 10.f, 1.f).OnComplete([&] { chained = Tweens::MoveY(t, 5.f, 1.f).SetEase(Ease::Linear); });
+    EXPECT_EQ(killAll ? Tweens::KillAll(true) : Tweens::Kill(t, true), 1);
+    EXPECT_FLOAT_EQ(t.Position().x, 10.f);
+    EXPECT_TRUE(chained.IsActive());
+    local.RunFrame(0.25f);
+    EXPECT_NEAR(t.Position().y, 1.25f, 1e-5f);
+  }
+}
+
 TEST_F(TweenTest, KillInsideAPassStopsTheTweenAndRemovesItAfterThePass) {
   Transform& mover = NewTransform("mover");
   Transform& other = NewTransform("other");
@@ -247,6 +266,30 @@ TEST_F(TweenTest, PunchSegmentCountTakesTheProductInSinglePrecision) {
   Frames(2, 0.3f);
   EXPECT_NEAR(t.LocalPosition().y, 0.f, 1e-6f);
   EXPECT_FALSE(handle.IsActive());
+}
+
+TEST_F(TweenTest, PunchOverSevenTenthsOfASecondReachesItsPunchAtTheEndOfTheFirstSegment) {
+  struct Case {
+    int vibrato;
+    int expectedSegments;
+    float firstSegmentEnd;  // 2D / (N(N+1))
+  };
+  const Case cases[] = {
+      {0, 2, 0.7f / 3.f},  // out in D/3, back in 2D/3
+      {10, 7, 0.025f},     // 10 * 0.7f is 7 in single precision
+      {5, 3, 0.7f / 6.f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "vibrato " << c.vibrato);
+    Transform& t = NewTransform();
+    TweenHandle handle = Tweens::PunchPosition(t, Vec3(0.f, 1.f, 0.f), 0.7f, c.vibrato, 1.f);
+    EXPECT_EQ(Manager().SegmentCount(handle), c.expectedSegments);
+    world.RunFrame(c.firstSegmentEnd);
+    EXPECT_NEAR(t.LocalPosition().y, 1.f, 1e-4f);
+    Frames(3, 0.25f);
+    EXPECT_NEAR(t.LocalPosition().y, 0.f, 1e-6f);
+    EXPECT_FALSE(handle.IsActive());
+  }
 }
 
 TEST_F(TweenTest, EndlessPunchRestartsFromTheStartEveryCycle) {
@@ -373,6 +416,40 @@ TEST_F(TweenTest, MaterialStyleBlinkCompletesOnKillByItsSharedTarget) {
   EXPECT_FALSE(Tweens::IsTweening(material));
 }
 
+TEST_F(TweenTest, InterfaceAndMaterialValuesTweenAndStopWithTheirTargets) {
+  GameObject& panel = world.CreateObject("panel");
+  auto* rect = panel.AddComponent<RectTransform>();
+  auto* label = panel.AddComponent<Label>();
+  GameObject& popup = world.CreateObject("popup");
+  auto* worldText = popup.AddComponent<WorldText>();
+  worldText->SetColor(Color{1.f, 1.f, 1.f, 1.f});
+  auto material = std::make_shared<Material>();
+  material->SetFloat("_RimMin", 0.6f);
+  material->SetColor("_BaseColor", Color{1.f, 1.f, 1.f, 1.f});
+
+  Tweens::AnchorPosX(*rect, 100.f, 1.f).SetEase(Ease::Linear);
+  Tweens::Fade(*label, 0.f, 1.f).SetEase(Ease::Linear);
+  Tweens::Fade(*worldText, 0.f, 1.f).SetEase(Ease::Linear);
+  Tweens::MaterialFloat(material, "_RimMin", 0.f, 1.f).SetEase(Ease::Linear);
+  Tweens::MaterialColor(material, "_BaseColor", Color{0.f, 1.f, 1.f, 1.f}, 1.f).SetEase(Ease::Linear);
+  world.RunFrame(0.25f);
+  EXPECT_NEAR(rect->AnchoredPosition().x, 25.f, 1e-4f);
+  EXPECT_NEAR(label->Alpha(), 0.75f, 1e-5f);
+  EXPECT_NEAR(worldText->Alpha(), 0.75f, 1e-5f);
+  EXPECT_NEAR(material->GetFloat("_RimMin"), 0.45f, 1e-5f);
+  EXPECT_NEAR(material->GetColor("_BaseColor").r, 0.75f, 1e-5f);
+  EXPECT_TRUE(Tweens::IsTweening(*rect));
+  EXPECT_EQ(Tweens::Kill(material), 2);  // both properties share the material as target
+
+  world.DestroyImmediate(popup);
+  EXPECT_EQ(Tweens::Kill(*label, true), 1);
+  EXPECT_FLOAT_EQ(label->Alpha(), 0.f);
+  world.RunFrame(0.25f);
+  EXPECT_NEAR(rect->AnchoredPosition().x, 50.f, 1e-4f);
+  EXPECT_EQ(Manager().ActiveCount(), 1);
+  EXPECT_FALSE(Tweens::MaterialFloat(nullptr, "_RimMin", 0.f, 1.f).IsActive());
+}
+
 TEST_F(TweenTest, BlendableMovesAddTheirChangesToOtherMovement) {
   Transform& t = NewTransform();
   Tweens::BlendableMoveBy(t, Vec3(2, 0, 0), 1.f).SetEase(Ease::Linear);
@@ -431,6 +508,36 @@ TEST_F(TweenTest, SingleAxisMovesLeaveTheOtherAxesFree) {
   ExpectVecNear(t.LocalPosition(), Vec3(4, -2, 0));
   ExpectVecNear(t.Position(), Vec3(4, 8, 0));
   ExpectVecNear(rising.Position(), Vec3(0, 3, 0));
+}
+
+TEST_F(TweenTest, ATweenEndsOnTheStepThatReachesItsDurationDespiteRounding) {
+  struct Case {
+    const char* name;
+    TweenPhase phase;
+    float duration;
+    int loops;
+    int framesToEnd;  // of 1/60 s
+  };
+  // Fifty 0.02 s steps summed in single precision make 0.9999996 s.
+  const Case cases[] = {
+      {"fixed steps", TweenPhase::Fixed, 1.f, 1, 60},
+      {"frames", TweenPhase::Normal, 1.f, 1, 60},
+      {"a tenth in fixed steps", TweenPhase::Fixed, 0.1f, 1, 6},
+      {"yoyo cycles", TweenPhase::Fixed, 0.5f, 2, 60},
+  };
+  world.SetFixedDeltaTime(0.02f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int completions = 0;
+    Tweens::Value(0.f, 1.f, c.duration, [](float) {})
+        .SetPhase(c.phase)
+        .SetLoops(c.loops, LoopType::Yoyo)
+        .OnComplete([&] { ++completions; });
+    Frames(c.framesToEnd - 1, 1.f / 60.f);
+    EXPECT_EQ(completions, 0);
+    Frames(1, 1.f / 60.f);
+    EXPECT_EQ(completions, 1);
+  }
 }
 
 TEST_F(TweenTest, HandlesReadInactiveOnceTheirTweenIsGoneEvenWhenTheSlotIsReused) {
