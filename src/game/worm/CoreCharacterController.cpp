@@ -3,6 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/progress/PlayerData.h"
+#include "game/units/StickmanAnimationsController.h"
+#include "game/units/StickmanBodyCustomizer.h"
+#include "game/units/StickmanTextController.h"
 #include "game/worm/SplineMovementController.h"
 
 namespace burrow::game {
@@ -16,6 +19,10 @@ void CoreCharacterController::OnCreate() {
   engine::GameObject& object = GetGameObject();
   _splineFollower = object.GetComponent<engine::SplineFollower>();
   splineMovementController_ = object.GetComponent<SplineMovementController>();
+  // The children are not marked active yet while the root is being created, so look at all of them.
+  stickmanBodyCustomizer_ = object.GetComponentInChildren<StickmanBodyCustomizer>(true);
+  animationsController_ = object.GetComponentInChildren<StickmanAnimationsController>(true);
+  stickmanTextController_ = object.GetComponentInChildren<StickmanTextController>(true);
   if (SplineMovementController* movement = splineMovementController_.Get()) {
     movement->SetSpeed(MaxSpeed, true, false);  // not started yet: only queued
     movement->SetCoreCharacterController(this);
@@ -53,6 +60,30 @@ SplineMovementController* CoreCharacterController::GetSplineMovementController()
 
 void CoreCharacterController::SetSplineMovementController(SplineMovementController* controller) {
   splineMovementController_ = controller;
+}
+
+StickmanBodyCustomizer* CoreCharacterController::GetStickmanBodyCustomizer() const {
+  return stickmanBodyCustomizer_.Get();
+}
+
+void CoreCharacterController::SetStickmanBodyCustomizer(StickmanBodyCustomizer* customizer) {
+  stickmanBodyCustomizer_ = customizer;
+}
+
+StickmanAnimationsController* CoreCharacterController::GetAnimationsController() const {
+  return animationsController_.Get();
+}
+
+void CoreCharacterController::SetAnimationsController(StickmanAnimationsController* controller) {
+  animationsController_ = controller;
+}
+
+StickmanTextController* CoreCharacterController::GetStickmanTextController() const {
+  return stickmanTextController_.Get();
+}
+
+void CoreCharacterController::SetStickmanTextController(StickmanTextController* controller) {
+  stickmanTextController_ = controller;
 }
 
 }  // namespace burrow::game

@@ -18,6 +18,9 @@ class SplineFollower;
 namespace burrow::game {
 
 class SplineMovementController;
+class StickmanAnimationsController;
+class StickmanBodyCustomizer;
+class StickmanTextController;
 
 class CoreCharacterController : public engine::Behaviour {
  public:
@@ -44,10 +47,20 @@ class CoreCharacterController : public engine::Behaviour {
   SplineMovementController* GetSplineMovementController() const;
   void SetSplineMovementController(SplineMovementController* controller);
   bool IsMoving() const { return _isMoving; }
+  // The stickman presentation found among the descendants at creation; null on the worm.
+  StickmanBodyCustomizer* GetStickmanBodyCustomizer() const;
+  void SetStickmanBodyCustomizer(StickmanBodyCustomizer* customizer);
+  StickmanAnimationsController* GetAnimationsController() const;
+  void SetAnimationsController(StickmanAnimationsController* controller);
+  StickmanTextController* GetStickmanTextController() const;
+  void SetStickmanTextController(StickmanTextController* controller);
 
  protected:
   engine::Ref<engine::SplineFollower> _splineFollower{};
   engine::Ref<SplineMovementController> splineMovementController_{};
+  engine::Ref<StickmanBodyCustomizer> stickmanBodyCustomizer_{};
+  engine::Ref<StickmanAnimationsController> animationsController_{};
+  engine::Ref<StickmanTextController> stickmanTextController_{};
   bool _isInterractionsEnabled = true;
   bool _isMoving = false;  // never cleared once set
   Enums::UnitMovementType _currentMovementType = Enums::UnitMovementType::Finish;
