@@ -75,7 +75,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                                                                     : "expected WxH such as 540x960, got '" + text + "'";
                                },
                                "WxH"));
-  auto* screenshotOption = app.add_option("--screenshot", screenshot, "Save a PNG of the first drawn frame to FILE");
+  auto* screenshotOption =
+      app.add_option("--screenshot", screenshot, "Save a PNG of the last frame to FILE (needs --frames N)");
   app.add_flag("--benchmark", options.benchmark, "Report frame times and the speed against real time");
   app.add_flag("--list-types", options.listTypes, "List every data type with its fields and methods, then exit");
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/spline/SplineMesh.h"
 
 namespace burrow::app {
 namespace {
@@ -38,7 +39,7 @@ void PrintBenchmark(uint64_t frames, double realSeconds, std::vector<double> fra
 
 }  // namespace
 
-int RunHeadless(engine::World& world, const Options& options) {
+int RunHeadless(GameFrame& frame, const Options& options) {
   using Clock = std::chrono::steady_clock;
   gStopRequested = 0;
   auto previousInt = std::signal(SIGINT, RequestStop);
@@ -48,17 +49,23 @@ int RunHeadless(engine::World& world, const Options& options) {
   // Reserved up front so timing does not allocate during the run (an open-ended run grows in steps).
   if (options.benchmark) frameMs.reserve(options.frames ? static_cast<size_t>(std::min<uint64_t>(*options.frames, 1u << 24)) : 1u << 16);
 
+  // Nothing is drawn, so spline meshes (the worm's body) are not rebuilt every frame; game code still reads and
+  // writes their channels and keys.
+  const bool rebuildMeshes = engine::SplineMesh::RebuildEveryFrame();
+  engine::SplineMesh::SetRebuildEveryFrame(false);
+
   uint64_t ran = 0;
   Clock::time_point start = Clock::now();
   while ((!options.frames || ran < *options.frames) && !gStopRequested) {
     Clock::time_point frameStart = options.benchmark ? Clock::now() : Clock::time_point{};
-    world.RunFrame(kHeadlessFrameSeconds);
+    frame.Run(kHeadlessFrameSeconds);
     ++ran;
     if (options.benchmark)
       frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
   }
   double realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
 
+  engine::SplineMesh::SetRebuildEveryFrame(rebuildMeshes);
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
   engine::Log::Info("Ran " + std::to_string(ran) + " frames");

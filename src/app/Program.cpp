@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/CommandLine.h"
+#include "app/GameFrame.h"
 #include "app/GameWorld.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
@@ -90,7 +91,8 @@ int Run(const Options& options) {
   Log::Info("Loaded scene '" + sceneName + "'");
 
   if (options.screenshot && options.headless) Log::Warning("--screenshot needs a window; ignored in a headless run");
-  int status = options.headless ? RunHeadless(*world, options) : RunWindowed(options, *world);
+  GameFrame frame(*world, options, seed);
+  int status = options.headless ? RunHeadless(frame, options) : RunWindowed(options, frame);
   world.reset();  // OnDestroy may still report analytics; the services flush after
   return status;
 }

@@ -88,7 +88,8 @@ void PrintBenchmark(std::vector<double> frameMs, int drawCalls, int instances, i
 
 }  // namespace
 
-int RunWindowed(const Options& options, engine::World& world) {
+int RunWindowed(const Options& options, GameFrame& frame) {
+  engine::World& world = frame.World();
   platform::Window window;
   platform::WindowOptions windowOptions;
   windowOptions.width = options.windowWidth;
@@ -154,7 +155,7 @@ int RunWindowed(const Options& options, engine::World& world) {
     if (paused) {
       render->Render();
     } else {
-      world.RunFrame(std::max(dt, 0.f));
+      frame.Run(std::max(dt, 0.f));
     }
     ++frames;
 

@@ -15,6 +15,8 @@ namespace burrow::engine {
 
 namespace {
 
+bool gRebuildEveryFrame = true;
+
 bool SameKey(const SizeModifierKey& a, const SizeModifierKey& b) {
   return a.start == b.start && a.end == b.end && a.centerStart == b.centerStart && a.centerEnd == b.centerEnd &&
          a.blend == b.blend && a.size == b.size && a.interpolation == b.interpolation;
@@ -59,8 +61,11 @@ void SplineMesh::OnCreate() {
 }
 
 void SplineMesh::OnLateUpdate() {
-  if (NeedsRebuild()) Rebuild();
+  if (gRebuildEveryFrame && NeedsRebuild()) Rebuild();
 }
+
+void SplineMesh::SetRebuildEveryFrame(bool on) { gRebuildEveryFrame = on; }
+bool SplineMesh::RebuildEveryFrame() { return gRebuildEveryFrame; }
 
 Spline* SplineMesh::GetSpline() const {
   if (!spline_.IsNull()) return spline_.Get();

@@ -39,6 +39,11 @@ class SplineMesh : public Behaviour {
   // Rebuilds when anything it is made from changed since the last build: at most once a frame.
   void OnLateUpdate() override;
 
+  // On by default. A run that draws nothing (headless) switches it off for every spline mesh: OnLateUpdate then
+  // leaves the mesh alone and GetMesh() builds it when someone asks.
+  static void SetRebuildEveryFrame(bool on);
+  static bool RebuildEveryFrame();
+
   // The spline set here, or else the Spline on the same object.
   Spline* GetSpline() const;
   void SetSpline(Spline* spline) { spline_ = spline; }

@@ -1,0 +1,18 @@
+#include "app/GameFrame.h"
+
+#include "engine/services/Haptics.h"
+
+namespace burrow::app {
+
+GameFrame::GameFrame(engine::World& world, const Options& options, uint64_t seed) : world_(&world) {
+  if (options.autoplay) autopilot_ = std::make_unique<Autopilot>(world, seed);
+}
+
+void GameFrame::Run(float frameSeconds) {
+  if (autopilot_) autopilot_->BeforeFrame();
+  world_->RunFrame(frameSeconds);
+  // The frame's own time, capped as the world caps it, so continuous haptics end with game time.
+  engine::Haptics::Update(world_->DeltaTime());
+}
+
+}  // namespace burrow::app

@@ -1,0 +1,28 @@
+#pragma once
+// One frame of the game as every run mode plays it: the autopilot's touches, the world's frame, then the
+// services that count game time.
+#include <cstdint>
+#include <memory>
+
+#include "app/Autopilot.h"
+#include "app/Options.h"
+#include "engine/core/World.h"
+
+namespace burrow::app {
+
+class GameFrame {
+ public:
+  // With options.autoplay an autopilot plays, its choices drawn from `seed`.
+  GameFrame(engine::World& world, const Options& options, uint64_t seed);
+
+  void Run(float frameSeconds);
+
+  engine::World& World() { return *world_; }
+  Autopilot* GetAutopilot() { return autopilot_.get(); }
+
+ private:
+  engine::World* world_ = nullptr;
+  std::unique_ptr<Autopilot> autopilot_ = nullptr;
+};
+
+}  // namespace burrow::app
