@@ -1,6 +1,5 @@
 #include "game/flow/SemiStaticElementsManager.h"
 
-#include <cstdlib>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -12,18 +11,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/flow/TrackManager.h"
 #include "game/progress/PlayerData.h"
+#include "game/shared/Format.h"
 #include "game/worm/SplineFollowCamera.h"
 
 namespace burrow::game {
 
 namespace {
-
-// At least two digits, the sign in front: 5 -> "05", -5 -> "-05".
-std::string TwoDigits(int value) {
-  const int magnitude = std::abs(value);
-  std::string digits = (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
-  return value < 0 ? "-" + digits : digits;
-}
 
 void SetObjectActive(const engine::ObjectRef& object, bool active) {
   if (engine::GameObject* o = object.Get()) o->SetActive(active);
@@ -111,7 +104,7 @@ void SemiStaticElementsManager::ShowCanvas() {
 
 void SemiStaticElementsManager::SetTime(int countDownTime) {
   if (engine::Label* label = TimerText.Get())
-    label->SetText(std::to_string(countDownTime / 60) + ":" + TwoDigits(countDownTime % 60));
+    label->SetText(Format("{0}:{1:00}", countDownTime / 60, countDownTime % 60));
 }
 
 void SemiStaticElementsManager::ShowTimer() {

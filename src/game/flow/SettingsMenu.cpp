@@ -10,6 +10,16 @@
 
 namespace burrow::game {
 
+namespace {
+
+// The state machine makes the record before any screen opens; making it here keeps a bare scene safe.
+PlayerData& Record() {
+  PlayerData::Create();
+  return *PlayerData::Instance();
+}
+
+}  // namespace
+
 void SettingsMenu::Describe(engine::TypeBuilder<SettingsMenu>& type) {
   type.Field("vibrationToggle", &SettingsMenu::vibrationToggle, "object with the vibration Toggle");
   type.Field("mainMenuCanvas", &SettingsMenu::mainMenuCanvas, "the menu screen, with MainMenuState on its object");
@@ -19,14 +29,14 @@ void SettingsMenu::Describe(engine::TypeBuilder<SettingsMenu>& type) {
 }
 
 void SettingsMenu::OnStart() {
-  if (engine::Toggle* toggle = VibrationToggle()) toggle->SetIsOn(PlayerData::Instance()->IsVibrationActive());
+  if (engine::Toggle* toggle = VibrationToggle()) toggle->SetIsOn(Record().IsVibrationActive());
 }
 
 void SettingsMenu::ToggleVibrations() {
   engine::Toggle* toggle = VibrationToggle();
   if (!toggle) return;
   const bool on = toggle->IsOn();
-  PlayerData::Instance()->SetIsVibrationActive(on);
+  Record().SetIsVibrationActive(on);
   engine::Haptics::SetHapticsActive(on);
   Analytics::TrackVibrationToggle();
 }

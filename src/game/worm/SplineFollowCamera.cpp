@@ -25,7 +25,8 @@ void SplineFollowCamera::Describe(engine::TypeBuilder<SplineFollowCamera>& type)
 }
 
 void SplineFollowCamera::OnCreate() {
-  _camera = GetGameObject().GetComponentInChildren<engine::Camera>();
+  // While a hierarchy is being switched on, the children are not yet active when this runs: look past that.
+  _camera = GetGameObject().GetComponentInChildren<engine::Camera>(true);
   if (engine::Camera* camera = _camera.Get()) _targetOffset = camera->GetTransform().LocalPosition();
 }
 
@@ -44,7 +45,7 @@ void SplineFollowCamera::OnLateUpdate() {
   if (SmoothX) {
     float headX = x;
     if (engine::Spline* spline = TargetSpline.Get()) headX = spline->GetPoint(0, engine::Spline::Space::World).position.x;
-    x = Lerp(rig.Position().x, headX, dt * 10.f);
+    x = Lerp(rig.Position().x, headX, dt * kSideFollowRate);
     x = engine::Clamp(x, -kSideLimit, kSideLimit);
   }
   rig.SetRotation(Lerp(rig.Rotation(), heading, RotationSmoothSpeed * dt));
@@ -61,9 +62,9 @@ void SplineFollowCamera::OnLateUpdate() {
 
 void SplineFollowCamera::SwitchMode(Enums::UnitMovementType movementType) {
   if (movementType != Enums::UnitMovementType::Finish) return;
-  RotationSmoothSpeed = 20.f;
-  OffsetRotationSmoothSpeed = 5.f;
-  OffsetTranslateSmoothSpeed = 5.f;
+  RotationSmoothSpeed = kFinishRotationSmoothSpeed;
+  OffsetRotationSmoothSpeed = kFinishOffsetSmoothSpeed;
+  OffsetTranslateSmoothSpeed = kFinishOffsetSmoothSpeed;
   _targetOffset = _finishTargetOffset;
   _targetOffsetRotation = _finishTargetRotation;
 }

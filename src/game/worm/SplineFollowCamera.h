@@ -23,11 +23,25 @@ class SplineFollowCamera : public engine::Behaviour {
 
   // Rates are fractions of the remaining distance per second; rate x frame time >= 1 snaps.
   engine::Ref<engine::SplineFollower> TargetFollower{};
-  float RotationSmoothSpeed = 5.f;
+  // A little lag rounds off the corners of the sampled track without letting the worm drift out of a
+  // narrow portrait view on bends.
+  float RotationSmoothSpeed = 6.f;
   engine::Ref<engine::Spline> TargetSpline{};  // the worm's own spline; point 0 is the head
-  bool SmoothX = false;
+  // A portrait view is only about 36 degrees wide: without following the head, a worm steered to the edge of
+  // the track leaves the picture.
+  bool SmoothX = true;
   float OffsetRotationSmoothSpeed = 5.f;
   float OffsetTranslateSmoothSpeed = 5.f;
+
+  // The rig's camera pose for a 9:16 window (60 degree vertical view): 10 m up and 12 m behind the worm,
+  // pitched so the picture's centre falls about 10 m ahead of it. The worm fills the lower half, the track's
+  // full 10 m width is in view at its head and a thin band of sky stays above the road.
+  static constexpr engine::Vec3 kRunCameraLocalPosition{0.f, 10.f, -12.f};
+  static constexpr engine::Vec3 kRunCameraLocalEuler{25.f, 0.f, 0.f};
+  static constexpr float kSideLimit = 2.f;       // the rig's world x stays within +-this while following the head
+  static constexpr float kSideFollowRate = 10.f;  // per second, towards the head's x
+  static constexpr float kFinishRotationSmoothSpeed = 20.f;
+  static constexpr float kFinishOffsetSmoothSpeed = 5.f;  // both the camera's local rotation and position
 
   // Takes the first camera among the descendants; its local position becomes the run-mode offset.
   void OnCreate() override;
@@ -43,8 +57,6 @@ class SplineFollowCamera : public engine::Behaviour {
   bool IsFollowing() const { return _isFollowing; }
   engine::Vec3 TargetOffset() const { return _targetOffset; }
   std::optional<engine::Quat> TargetOffsetRotation() const { return _targetOffsetRotation; }
-
-  static constexpr float kSideLimit = 2.f;  // the rig's world x stays within +-this while following the head
 
  private:
   engine::Ref<engine::Camera> _camera{};
