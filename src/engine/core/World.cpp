@@ -289,20 +289,41 @@ void World::SetActive(GameObject& object, bool active) {
   RefreshActive(object);
 }
 
+bool World::ShouldBeActive(const GameObject& object) const {
+  const Transform* parent = object.transform_.parent_;
+  return object.activeSelf_ && !object.building_ && !object.destroying_ &&
+         (!parent || parent->GetGameObject().activeInHierarchy_);
+}
+
+void World::MarkActiveTree(GameObject& object, std::vector<ObjectRef>& woken) {
+  if (object.activeInHierarchy_ || !ShouldBeActive(object)) return;
+  object.activeInHierarchy_ = true;
+  woken.emplace_back(&object);
+  for (size_t i = 0; i < object.transform_.children_.size(); ++i)
+    MarkActiveTree(object.transform_.children_[i]->GetGameObject(), woken);
+}
+
 void World::RefreshActive(GameObject& object) {
-  Transform* parent = object.transform_.parent_;
-  bool shouldBeActive = object.activeSelf_ && !object.building_ && !object.destroying_ &&
-                        (!parent || parent->GetGameObject().activeInHierarchy_);
+  const bool shouldBeActive = ShouldBeActive(object);
   if (shouldBeActive == object.activeInHierarchy_) return;
-  object.activeInHierarchy_ = shouldBeActive;
   if (shouldBeActive) {
-    for (size_t i = 0; i < object.components_.size() && object.activeInHierarchy_; ++i)
-      ActivateBehaviour(*object.components_[i]);
-  } else {
-    for (const auto& component : object.components_) {
-      StopSequencesOf(*component);
-      DeactivateBehaviour(*component);
+    // The whole woken subtree counts as active before any hook runs, so a creation hook finds the
+    // components of its children. Hooks may deactivate or destroy what comes later in the list.
+    std::vector<ObjectRef> woken;
+    MarkActiveTree(object, woken);
+    for (const ObjectRef& ref : woken) {
+      GameObject* target = ref.Get();
+      for (size_t i = 0; target && i < target->components_.size() && target->activeInHierarchy_; ++i) {
+        ActivateBehaviour(*target->components_[i]);
+        target = ref.Get();
+      }
     }
+    return;
+  }
+  object.activeInHierarchy_ = false;
+  for (const auto& component : object.components_) {
+    StopSequencesOf(*component);
+    DeactivateBehaviour(*component);
   }
   for (size_t i = 0; i < object.transform_.children_.size(); ++i)
     RefreshActive(object.transform_.children_[i]->GetGameObject());

@@ -193,6 +193,9 @@ class World {
   void SetActive(GameObject& object, bool active);
   void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
   void RefreshActive(GameObject& object);  // recomputes activeInHierarchy down the tree, running hooks
+  bool ShouldBeActive(const GameObject& object) const;
+  // Marks `object` and its newly active descendants active, in tree order, without running any hook.
+  void MarkActiveTree(GameObject& object, std::vector<ObjectRef>& woken);
   void ActivateBehaviour(Behaviour& behaviour);
   void DeactivateBehaviour(Behaviour& behaviour);
   void Schedule(Behaviour& behaviour);

@@ -63,7 +63,7 @@ class CoreGameState : public AState {
   void TriggerArrow();
 
  private:
-  float maxArrowAngle = 270.f;  // degrees; kept for the scene data, nothing reads it
+  [[maybe_unused]] float maxArrowAngle = 270.f;  // degrees; nothing reads it
 };
 
 }  // namespace burrow::game

@@ -1,8 +1,10 @@
 #include "game/flow/MainMenuState.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -17,6 +19,10 @@
 namespace burrow::game {
 
 namespace {
+
+std::string LevelSceneName(int levelNumber) {
+  return "Level" + std::to_string(levelNumber);
+}
 
 template <class T>
 void SetObjectActive(const engine::Ref<T>& component, bool active) {
@@ -74,10 +80,26 @@ void MainMenuState::LoadLevel(int levelNumber) {
     world.LoadScene(kBaseSceneIndex);
     return;
   }
-  const int sceneCount = world.SceneCountInBuild();
-  if (PlayerData::Instance()->CurrentLevel() >= sceneCount) levelNumber = engine::Random::Range(kFirstRandomLevel, sceneCount);
-  _currentLevelScene = world.LoadSceneAdditive("Level" + std::to_string(levelNumber));
   levelRequested_ = true;
+  const int sceneCount = world.SceneCountInBuild();
+  if (PlayerData::Instance()->CurrentLevel() >= sceneCount)
+    levelNumber = engine::Random::Range(kFirstRandomLevel, sceneCount);
+
+  std::string sceneName = LevelSceneName(levelNumber);
+  if (world.BuildIndexOf(sceneName) < 0) {
+    // A damaged record or a short build must not leave the player on the splash: play the first level.
+    const std::string fallback = LevelSceneName(kFallbackLevel);
+    if (world.BuildIndexOf(fallback) < 0) {
+      engine::Log::Error("Scene '" + sceneName + "' is not in the build list, nor is '" + fallback +
+                         "'; the menu opens without a level");
+      levelWaitSeconds_ = 0.f;
+      WaitForLevel();
+      return;
+    }
+    engine::Log::Error("Scene '" + sceneName + "' is not in the build list; loading '" + fallback + "' instead");
+    sceneName = fallback;
+  }
+  _currentLevelScene = world.LoadSceneAdditive(sceneName);
   WaitForLevel();
 }
 
@@ -114,8 +136,7 @@ void MainMenuState::StartTextAnimation() {
 void MainMenuState::StartSwipeHandAnimation() {
   engine::RectTransform* hand = swipeHandImage.Get();
   if (!hand) return;
-  engine::Tweens::To([hand] { return hand->AnchoredPosition().x; }, [hand](float x) { hand->SetAnchoredPositionX(x); },
-                     kSwipeHandX, 1.f, *hand)
+  engine::Tweens::AnchorPosX(*hand, kSwipeHandX, 1.f)
       .SetEase(engine::Ease::InOutCubic)
       .SetLoops(-1, engine::LoopType::Yoyo);
 }
@@ -136,7 +157,8 @@ void MainMenuState::WaitForLevel() {
   // this object is inactive; the wait then starts as soon as the object is active.
   if (!levelRequested_ || _isLevelLoaded || !GetGameObject().ActiveInHierarchy()) return;
   if (GetWorld().IsSequenceRunning(levelWait_)) return;
-  levelWait_ = StartSequence(DoAfterSceneLoad(_currentLevelScene, [this] { ShowMenu(); }, kLevelLoadTimeout));
+  levelWait_ = StartSequence(DoAfterSceneLoad(
+      _currentLevelScene, [this] { ShowMenu(); }, levelWaitSeconds_));
 }
 
 void MainMenuState::ShowMenu() {

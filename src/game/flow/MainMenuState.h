@@ -25,6 +25,7 @@ class MainMenuState : public AState {
 
   static constexpr int kBaseSceneIndex = 0;
   static constexpr int kFirstRandomLevel = 6;       // past the last level scene, levels are drawn from here on
+  static constexpr int kFallbackLevel = 1;          // played when the chosen level has no scene
   static constexpr float kLevelLoadTimeout = 3.f;   // seconds; the menu shows after about 3.1 s regardless
   static constexpr float kLoadPollInterval = 0.1f;  // seconds
   static constexpr float kSwipeHandX = 185.f;       // reference pixels
@@ -44,10 +45,11 @@ class MainMenuState : public AState {
   void Tick() override;
   std::string GetName() const override { return "MainMenuState"; }
 
-  // Loads "Level<levelNumber>" additively; past the last scene of the build (by CurrentLevel) a random level
-  // from kFirstRandomLevel on instead. A state that already asked for a level reloads the base scene instead,
-  // which starts the game anew. A level missing from the build logs its name; the menu then shows after the
-  // timeout all the same.
+  // Loads "Level<levelNumber>" additively; once CurrentLevel reaches the number of scenes in the build, a
+  // random level from kFirstRandomLevel up to the last scene instead. A state that already asked for a level
+  // reloads the base scene instead, which starts the game anew. A level with no scene in the build (0, a gap,
+  // a build too short for the random draw) logs the scene's name and plays kFallbackLevel; the stored level
+  // numbers stay as they are. With no fallback scene either, the menu opens without a level.
   void LoadLevel(int levelNumber);
   // Polls the scene every kLoadPollInterval until it is loaded or `timeout` (seconds, counted down in single
   // precision) falls below 0, then runs `action` (when given) and marks the level loaded.
@@ -64,6 +66,10 @@ class MainMenuState : public AState {
   void StopSwipeHandAnimation();
   void GoToSettings();
 
+  // Invalid until a level scene was asked for.
+  const engine::SceneHandle& CurrentLevelScene() const { return _currentLevelScene; }
+  bool IsLevelLoaded() const { return _isLevelLoaded; }
+
   // Starts the wait for a requested level that could not start while this object was inactive.
   void OnEnable() override;
 
@@ -75,6 +81,7 @@ class MainMenuState : public AState {
   engine::SceneHandle _currentLevelScene = {};
   // Set once a level was asked for, even one missing from the build, whose handle stays invalid.
   bool levelRequested_ = false;
+  float levelWaitSeconds_ = kLevelLoadTimeout;  // 0 when no scene could be asked for: nothing to wait for
   engine::SequenceHandle levelWait_ = {};
 };
 

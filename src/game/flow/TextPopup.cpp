@@ -7,8 +7,8 @@
 
 namespace burrow::game {
 
-using engine::Tweens;
 using engine::TweenPhase;
+using engine::Tweens;
 
 void TextPopup::Describe(engine::TypeBuilder<TextPopup>& type) {
   type.Field("AnimOffset", &TextPopup::AnimOffset, "rise in multiples of the local y scale");
@@ -19,11 +19,8 @@ void TextPopup::Show(const std::string& displayText, const engine::Color& color)
   if (engine::WorldText* label = object.GetComponent<engine::WorldText>()) {
     label->SetText(displayText);
     label->SetColor(color);
-    engine::Ref<engine::WorldText> labelRef = label;
-    // The label is the tween's target, so a destroyed label stops the fade before it is touched.
-    Tweens::To([labelRef] { return labelRef->Alpha(); }, [labelRef](float alpha) { labelRef->SetAlpha(alpha); }, 0.f,
-               0.7f, *label)
-        .SetPhase(TweenPhase::Fixed);
+    // The label is the fade's target, so a label destroyed early stops the fade before it is touched.
+    Tweens::Fade(*label, 0.f, 0.7f).SetPhase(TweenPhase::Fixed);
   }
   engine::Transform& transform = object.GetTransform();
   float top = transform.Position().y + AnimOffset * transform.LocalScale().y;

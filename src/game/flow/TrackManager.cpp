@@ -1,9 +1,12 @@
 #include "game/flow/TrackManager.h"
 
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "game/flow/LevelManager.h"
 #include "engine/spline/Spline.h"
+#include "game/flow/CoreGameState.h"
+#include "game/flow/LevelManager.h"
 #include "game/flow/TextPopup.h"
 #include "game/worm/PlayerCharacterController.h"
 #include "game/worm/SlideRotateMovement.h"
@@ -18,7 +21,8 @@ void TrackManager::Describe(engine::TypeBuilder<TrackManager>& type) {
       .Field("PlayerCharacterController", &TrackManager::PlayerCharacterController, "the worm")
       .Field("mainCamera", &TrackManager::mainCamera, "the follow camera rig")
       .Field("textPopupPrefab", &TrackManager::textPopupPrefab, "floating label template with a TextPopup")
-      .Field("IsVictory", &TrackManager::IsVictory);
+      .Field("IsVictory", &TrackManager::IsVictory)
+      .Field("CoreGameState", &TrackManager::CoreGameState, "the in-run state; the finish starts its tap prompt");
   type.Method("Reset", &TrackManager::Reset)
       .Method("StartGame", &TrackManager::StartGame)
       .Method("CompleteGame", &TrackManager::CompleteGame)
@@ -31,8 +35,9 @@ void TrackManager::OnCreate() {
 }
 
 void TrackManager::OnStart() {
-  if (game::PlayerCharacterController* worm = PlayerCharacterController.Get())
-    splineMovementControllers.emplace_back(worm->GetSplineMovementController());
+  game::PlayerCharacterController* worm = PlayerCharacterController.Get();
+  if (SplineMovementController* movement = worm ? worm->GetSplineMovementController() : nullptr)
+    splineMovementControllers.emplace_back(movement);
 }
 
 void TrackManager::OnDestroy() {
@@ -42,9 +47,19 @@ void TrackManager::OnDestroy() {
 void TrackManager::Reset() {
   ActiveLevelManager = GetWorld().FindObjectOfType<LevelManager>();
   LevelManager* level = ActiveLevelManager.Get();
-  game::PlayerCharacterController* worm = PlayerCharacterController.Get();
-  if (!level || !worm) return;
-  worm->Initialize(level->LevelSpline.Get(), 0.f, 0.f, std::nullopt);
+  if (!level) {
+    engine::Log::Error("TrackManager '" + GetGameObject().Name() +
+                       "': no LevelManager in the loaded scenes; the worm stays where it is");
+    return;
+  }
+  engine::Spline* spline = level->LevelSpline.Get();
+  if (!spline) {
+    engine::Log::Error("LevelManager '" + level->GetGameObject().Name() +
+                       "': LevelSpline refers to no spline; the worm stays where it is");
+    return;
+  }
+  if (game::PlayerCharacterController* worm = PlayerCharacterController.Get())
+    worm->Initialize(spline, 0.f, 0.f, std::nullopt);
 }
 
 void TrackManager::StartGame() {
@@ -55,7 +70,7 @@ void TrackManager::StartGame() {
     worm->ApplyUpgradeMultipliers();
     worm->StartMovement();
   }
-  startLevelTime = std::chrono::system_clock::now();
+  startLevelTime = engine::Clock::Now();
   _isGameStarted = true;
 }
 

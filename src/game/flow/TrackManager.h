@@ -32,12 +32,12 @@ class TrackManager : public engine::Behaviour {
   static TrackManager* instance() { return _instance; }
 
   engine::Ref<LevelManager> ActiveLevelManager{};  // found by Reset
-  engine::ObjectRef characterController{};          // kept for scene data; nothing reads it
+  engine::ObjectRef characterController{};         // kept for scene data; nothing reads it
   engine::Ref<game::PlayerCharacterController> PlayerCharacterController{};
   engine::Ref<SplineFollowCamera> mainCamera{};
-  engine::TemplateRef textPopupPrefab = nullptr;  // carries a TextPopup and a WorldText
-  bool IsVictory = false;                          // cleared at every run start
-  std::chrono::system_clock::time_point startLevelTime{};
+  engine::TemplateRef textPopupPrefab = nullptr;           // carries a TextPopup and a WorldText
+  bool IsVictory = false;                                  // cleared at every run start
+  std::chrono::system_clock::time_point startLevelTime{};  // UTC, from the engine clock
   // Everyone moving on the level's spline: the worm's (added when first run) and each spawned unit's.
   std::vector<engine::Ref<SplineMovementController>> splineMovementControllers = {};
   engine::Ref<game::CoreGameState> CoreGameState{};
@@ -47,8 +47,8 @@ class TrackManager : public engine::Behaviour {
   void OnStart() override;
   void OnDestroy() override;
 
-  // Finds the loaded level's LevelManager and stands the worm still at the start of its spline. Without a
-  // level manager nothing happens.
+  // Finds the loaded level's LevelManager and stands the worm still at the start of its spline. A level
+  // without a LevelManager or spline is logged and leaves the worm where it is.
   void Reset();
   // Steering on, speed upgrade applied, the worm running.
   void StartGame();

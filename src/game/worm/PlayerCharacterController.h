@@ -18,6 +18,7 @@ class SphereCollider;
 class Spline;
 class SplineMesh;
 class SplinePositioner;
+struct SizeModifierKey;
 }  // namespace burrow::engine
 
 namespace burrow::game {
@@ -106,6 +107,8 @@ class PlayerCharacterController : public CoreCharacterController {
   IMovementInput* MovementInput() const;
   engine::GameObject* HeadObject() const;
   engine::SphereCollider* HeadCollider() const;
+  bool BodyPointsUsable() const;                  // the body spline is there with its four points
+  engine::SizeModifierKey* BulgeKey() const;      // key 0 of the body mesh, or null
   engine::Vec3 LocalPoint(int index) const;
   // Moves a point in the spline's local space, its handles with it.
   void SetLocalPoint(int index, const engine::Vec3& position);
