@@ -231,6 +231,11 @@ std::optional<ObjectDescription> ParseObjectDescription(const nlohmann::json& va
 }
 
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, DecodeContext& ctx) {
+  // The parser stops at a NUL byte and would take a damaged file's readable start as the whole document.
+  if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
+    ctx.Problem("malformed JSON: NUL byte at offset " + std::to_string(nul) + " (a text file holds none)");
+    return std::nullopt;
+  }
   try {
     // Values nested deeper than any real file are dropped while parsing: copying or printing them would
     // recurse that deep.
