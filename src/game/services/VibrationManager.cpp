@@ -1,6 +1,7 @@
 #include "game/services/VibrationManager.h"
 
 #include "engine/services/Haptics.h"
+#include "game/progress/PlayerData.h"
 
 namespace burrow::game {
 
@@ -24,6 +25,10 @@ void VibrationManager::RegisterEnums() {
 
 void VibrationManager::OnEnable() {
   _instance = this;
+  // The stored switch holds from the start; otherwise a player who turned vibration off would feel it
+  // again after every restart until the settings screen was opened.
+  PlayerData::Create();
+  engine::Haptics::SetHapticsActive(PlayerData::Instance()->IsVibrationActive());
 }
 
 void VibrationManager::OnDestroy() {

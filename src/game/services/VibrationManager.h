@@ -7,8 +7,8 @@
 
 namespace burrow::game {
 
-// Whether anything plays is the haptics layer's switch, which the settings screen sets; this class never
-// reads the stored setting.
+// Whether anything plays is the haptics layer's switch: set from the stored setting when the manager is
+// enabled, and by the settings screen afterwards.
 class VibrationManager : public engine::Behaviour {
  public:
   enum class Vibration {

@@ -5,7 +5,10 @@
 
 #include "engine/core/World.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/MemoryPreferencesStore.h"
+#include "engine/services/Preferences.h"
 #include "engine/services/RecordingHapticsBackend.h"
+#include "game/progress/PlayerData.h"
 #include "game/services/VibrationManager.h"
 
 namespace burrow::game {
@@ -29,11 +32,15 @@ HapticRequest Continuous(float intensity, float sharpness, float duration) {
 class VibrationManagerTest : public testing::Test {
  protected:
   void SetUp() override {
+    engine::Preferences::Set(std::make_unique<engine::MemoryPreferencesStore>());
     ResetHaptics();
     engine::Haptics::AddBackend(backend);
     manager = world.CreateObject("VibrationManager").AddComponent<VibrationManager>();
   }
-  void TearDown() override { ResetHaptics(); }
+  void TearDown() override {
+    ResetHaptics();
+    engine::Preferences::Set(nullptr);
+  }
   // Stops whatever an earlier test left playing before anything listens.
   static void ResetHaptics() {
     engine::Haptics::RemoveAllBackends();
@@ -96,6 +103,17 @@ TEST_F(VibrationManagerTest, WithTheSwitchOffNothingPlays) {
   manager->PlayVibrationPreviousMethod(Moment::ItemPurchase);
   manager->PlayPreset(HapticPreset::RigidImpact);
   EXPECT_TRUE(backend->Requests().empty());
+}
+
+TEST_F(VibrationManagerTest, TheStoredSwitchHoldsFromStartUp) {
+  for (const bool stored : {false, true}) {
+    PlayerData::Instance()->SetIsVibrationActive(stored);
+    engine::World next;
+    VibrationManager* restarted = next.CreateObject("VibrationManager").AddComponent<VibrationManager>();
+    backend->Clear();
+    restarted->PlayVibration(Moment::Swallow);
+    EXPECT_EQ(backend->Requests().empty(), !stored) << "stored switch " << stored;
+  }
 }
 
 TEST_F(VibrationManagerTest, TheManagerEnabledLastIsTheInstanceWhileItLives) {
