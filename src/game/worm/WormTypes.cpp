@@ -9,6 +9,8 @@
 #include "game/worm/CoreCharacterController.h"
 #include "game/worm/SlideRotateMovement.h"
 #include "game/worm/SplineMovementController.h"
+#include "game/worm/WormInterraction.h"
+#include "game/worm/WormWallInterraction.h"
 
 namespace burrow::game {
 
@@ -22,6 +24,8 @@ void RegisterWormTypes() {
   registry.Register<SplineFollowCamera>("SplineFollowCamera");
   registry.Register<CameraFixRotation>("CameraFixRotation");
   registry.Register<CameraMoveTrigger>("CameraMoveTrigger");
+  registry.Register<WormInterraction>("WormInterraction");
+  registry.Register<WormWallInterraction>("WormWallInterraction");
 }
 
 }  // namespace burrow::game

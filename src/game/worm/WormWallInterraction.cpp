@@ -1,0 +1,41 @@
+#include "game/worm/WormWallInterraction.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "game/shared/Tags.h"
+#include "game/track/VerticalWallBarrier.h"
+#include "game/worm/PlayerCharacterController.h"
+
+namespace burrow::game {
+
+void WormWallInterraction::Describe(engine::TypeBuilder<WormWallInterraction>& /*type*/) {}
+
+void WormWallInterraction::OnCreate() {
+  playerCharacterController = GetGameObject().GetComponentInParent<PlayerCharacterController>();
+}
+
+WormContactActions* WormWallInterraction::Worm() {
+  if (wormStandIn_) return wormStandIn_.get();
+  PlayerCharacterController* worm = playerCharacterController.Get();
+  if (!worm) return nullptr;
+  playerWorm_.Bind(worm);
+  return &playerWorm_;
+}
+
+void WormWallInterraction::OnTriggerEnter(engine::Collider& other) {
+  engine::GameObject& object = other.GetGameObject();
+  WormContactActions* worm = Worm();
+  if (!worm) return;
+  if (object.CompareTag(Tags::SelectWallObstacle)) {
+    worm->StartDrill();
+  } else if (object.CompareTag(Tags::BarrierEnter)) {
+    if (const auto* barrier = object.GetComponentInParent<VerticalWallBarrier>()) {
+      const engine::Vec2 limits = barrier->GetLimits(GetTransform());
+      worm->LimitMovement(limits.x, limits.y);
+    }
+  } else if (object.CompareTag(Tags::BarrierExit)) {
+    worm->UnlimitMovement();
+  }
+}
+
+}  // namespace burrow::game
