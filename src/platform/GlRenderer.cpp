@@ -18,20 +18,17 @@ namespace {
 
 constexpr const char* kHeader = "#version 330 core\n";
 
+// Instances come in batches: the mesh is stored kBatchCapacity times over, each copy's vertices tagged with
+// their slot, and the slot picks the instance's record from a uniform block. A software rasteriser then
+// sees one long draw instead of one pipeline run per instance.
+constexpr int kBatchCapacity = 128;
+constexpr int kInstanceVec4s = 6;  // model rows 0-2, colour, rim (min, max, strength, unlit), rim colour
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 aColor;
-layout(location = 4) in vec4 iModel0;
-layout(location = 5) in vec4 iModel1;
-layout(location = 6) in vec4 iModel2;
-layout(location = 7) in vec4 iModel3;
-layout(location = 8) in vec4 iNormal0;
-layout(location = 9) in vec4 iNormal1;
-layout(location = 10) in vec4 iNormal2;
-layout(location = 11) in vec4 iColor;
-layout(location = 12) in vec4 iRim;
-layout(location = 13) in vec4 iRimColor;
+layout(location = 4) in float aSlot;
+layout(std140) uniform Instances { vec4 uInstance[768]; };
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
@@ -39,14 +36,23 @@ out vec4 vColor;
 out vec4 vRim;
 out vec3 vRimColor;
 void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
-  vNormal = mat3(iNormal0.xyz, iNormal1.xyz, iNormal2.xyz) * aNormal;
-  vColor = aColor * iColor;
-  vRim = iRim;
-  vRimColor = iRimColor.rgb * iRimColor.w;
-  gl_Position = uViewProjection * world;
+  int base = int(aSlot + 0.5) * 6;
+  vec4 r0 = uInstance[base];
+  vec4 r1 = uInstance[base + 1];
+  vec4 r2 = uInstance[base + 2];
+  vec4 p = vec4(aPosition, 1.0);
+  vWorld = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+  // The cofactor matrix is the inverse transpose up to a scale, which normalising removes.
+  vec3 c0 = vec3(r0.x, r1.x, r2.x);
+  vec3 c1 = vec3(r0.y, r1.y, r2.y);
+  vec3 c2 = vec3(r0.z, r1.z, r2.z);
+  vec3 x12 = cross(c1, c2);
+  float flip = dot(c0, x12) < 0.0 ? -1.0 : 1.0;
+  vNormal = flip * (mat3(x12, cross(c2, c0), cross(c0, c1)) * aNormal);
+  vColor = aColor * uInstance[base + 3];
+  vRim = uInstance[base + 4];
+  vRimColor = uInstance[base + 5].rgb;
+  gl_Position = uViewProjection * vec4(vWorld, 1.0);
 }
 )";
 
@@ -268,15 +274,15 @@ GLuint Link(const char* vertex, const char* fragment, std::string* error) {
   return program;
 }
 
-// Instance record of the lit shader: model, normal matrix (3 padded columns), colour, rim, rim colour.
+// One instance's record in the uniform block.
 struct LitInstance {
-  float model[16];
-  float normal[12];
+  float rows[12];  // the model matrix's first three rows
   float color[4];
   float rim[4];  // min, max, strength, unlit flag
   float rimColor[4];
 };
-static_assert(sizeof(LitInstance) == 40 * sizeof(float), "instance layout must stay packed");
+static_assert(sizeof(LitInstance) == kInstanceVec4s * 4 * sizeof(float), "instance layout must stay packed");
+static_assert(kBatchCapacity * kInstanceVec4s == 768, "the shader's uniform array holds one full batch");
 
 struct FlatVertex {
   float x, y, z;
@@ -285,29 +291,43 @@ struct FlatVertex {
   float mode, w, h, radius;
 };
 
-struct GpuMesh {
+// A sub-mesh stored `copies` times, each copy's vertices carrying its slot.
+struct GpuBatchMesh {
   GLuint vao = 0;
   GLuint vbo = 0;
   GLuint ibo = 0;
   uint64_t version = 0;
+  int copies = 0;
   uint64_t lastUsedFrame = 0;
 };
 
-void SetLitInstanceAttributes(GLuint instanceBuffer, size_t firstInstance) {
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  const auto stride = static_cast<GLsizei>(sizeof(LitInstance));
-  const size_t base = firstInstance * sizeof(LitInstance);
-  auto attrib = [&](GLuint location, size_t offsetFloats) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetFloats * sizeof(float)));
-    glVertexAttribDivisor(location, 1);
-  };
-  for (GLuint i = 0; i < 4; ++i) attrib(4 + i, i * 4);
-  for (GLuint i = 0; i < 3; ++i) attrib(8 + i, 16 + i * 4);
-  attrib(11, 28);
-  attrib(12, 32);
-  attrib(13, 36);
+struct BatchKey {
+  uint64_t mesh = 0;
+  uint32_t indexStart = 0, indexCount = 0;
+  friend bool operator==(const BatchKey&, const BatchKey&) = default;
+};
+struct BatchKeyHash {
+  size_t operator()(const BatchKey& k) const {
+    return std::hash<uint64_t>()(k.mesh * 1000003u ^ (uint64_t{k.indexStart} << 32) ^ k.indexCount);
+  }
+};
+
+// A run of up to kBatchCapacity instances of one sub-mesh, with its records at `offset` in the uniform buffer.
+struct Batch {
+  uint32_t draw = 0;  // index into the frame's meshes
+  uint32_t count = 0;
+  size_t offset = 0;  // bytes
+};
+
+// Big meshes get fewer stored copies so a batch stays around 32k vertices.
+int MaxCopies(uint32_t vertexCount) {
+  return std::clamp(32768 / static_cast<int>(std::clamp<uint32_t>(vertexCount, 1u, 32768u)), 1, kBatchCapacity);
+}
+
+int NextPowerOfTwo(int n) {
+  int p = 1;
+  while (p < n) p <<= 1;
+  return p;
 }
 
 }  // namespace
@@ -315,24 +335,30 @@ void SetLitInstanceAttributes(GLuint instanceBuffer, size_t firstInstance) {
 struct GlRenderer::Impl {
   GLuint litProgram = 0, skyProgram = 0, shadowProgram = 0, particleProgram = 0, flatProgram = 0;
   GLuint emptyVao = 0;
-  GLuint instanceBuffer = 0;
+  GLuint instanceBuffer = 0;  // uniform buffer of this frame's instance records
+  GLint uniformAlignment = 256;
   GLuint quadVao = 0, quadVbo = 0, quadInstanceBuffer = 0;
   GLuint flatVao = 0, flatVbo = 0;
   GLuint atlasTexture = 0;
   GlyphAtlas font;
-  std::unordered_map<uint64_t, GpuMesh> meshes;
+  std::unordered_map<BatchKey, GpuBatchMesh, BatchKeyHash> meshes;
   uint64_t frame = 0;
 
   // Scratch kept between frames so steady frames allocate nothing.
   std::vector<uint32_t> opaqueOrder, blendedOrder;
-  std::vector<LitInstance> instances;
+  std::vector<float> depths;  // along the view, per frame mesh
+  std::vector<LitInstance> instances;  // laid out batch by batch, each batch at an aligned offset
+  std::vector<Batch> batches;
   std::vector<float> quadInstances;
   std::vector<FlatVertex> flatVertices;
   std::vector<GlyphQuad> glyphs;
+  std::vector<float> interleaved;  // vertex upload staging (posed stickmen re-upload every frame)
+  std::vector<uint32_t> replicatedIndices;
 
   GLint Uniform(GLuint program, const char* name) const { return glGetUniformLocation(program, name); }
-  GpuMesh& Upload(const MeshView& view);
+  GpuBatchMesh& Upload(const MeshDraw& draw, int copiesWanted);
   void DrawLit(const RenderFrame& frame, RenderStats& stats);
+  void DrawSky(const RenderFrame& frame, RenderStats& stats);
   void DrawQuads(const RenderFrame& frame, RenderStats& stats);
   void DrawWorldTexts(const RenderFrame& frame, RenderStats& stats);
   void DrawUi(const RenderFrame& frame, int width, int height, RenderStats& stats);
@@ -380,6 +406,9 @@ bool GlRenderer::Init(const std::string& fontPath, std::string* error) {
 
   glGenVertexArrays(1, &m.emptyVao);
   glGenBuffers(1, &m.instanceBuffer);
+  glUniformBlockBinding(m.litProgram, glGetUniformBlockIndex(m.litProgram, "Instances"), 0);
+  glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &m.uniformAlignment);
+  m.uniformAlignment = std::max(m.uniformAlignment, 16);
 
   // A unit quad (-1..1) shared by shadows and particles, with a per-instance buffer.
   const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
@@ -419,46 +448,59 @@ bool GlRenderer::Init(const std::string& fontPath, std::string* error) {
   return glGetError() == GL_NO_ERROR || (error && (*error = "OpenGL reported an error during set-up", false));
 }
 
-GpuMesh& GlRenderer::Impl::Upload(const MeshView& view) {
-  GpuMesh& gpu = meshes[view.id];
+GpuBatchMesh& GlRenderer::Impl::Upload(const MeshDraw& draw, int copiesWanted) {
+  const MeshView& view = draw.mesh;
+  GpuBatchMesh& gpu = meshes[BatchKey{view.id, draw.indexStart, draw.indexCount}];
   gpu.lastUsedFrame = frame;
-  if (gpu.vao && gpu.version == view.version) return gpu;
+  const int copies = std::min(MaxCopies(view.vertexCount), NextPowerOfTwo(std::clamp(copiesWanted, 1, kBatchCapacity)));
+  if (gpu.vao && gpu.version == view.version && gpu.copies >= copies) return gpu;
   if (!gpu.vao) {
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glGenBuffers(1, &gpu.ibo);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    const GLsizei stride = 12 * sizeof(float);
+    const GLsizei stride = 11 * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(8 * sizeof(float)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(10 * sizeof(float)));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   } else {
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
   }
-  std::vector<float> interleaved(static_cast<size_t>(view.vertexCount) * 12);
-  for (uint32_t i = 0; i < view.vertexCount; ++i) {
-    float* v = &interleaved[static_cast<size_t>(i) * 12];
+  const size_t vertices = view.vertexCount;
+  interleaved.resize(vertices * 11 * static_cast<size_t>(copies));
+  for (size_t i = 0; i < vertices; ++i) {
+    float* v = &interleaved[i * 11];
     std::copy_n(view.positions + i * 3, 3, v);
     if (view.normals) std::copy_n(view.normals + i * 3, 3, v + 3);
     else v[3] = 0.f, v[4] = 1.f, v[5] = 0.f;
-    if (view.uvs) std::copy_n(view.uvs + i * 2, 2, v + 6);
-    else v[6] = v[7] = 0.f;
-    if (view.colors) std::copy_n(view.colors + i * 4, 4, v + 8);
-    else v[8] = v[9] = v[10] = v[11] = 1.f;
+    if (view.colors) std::copy_n(view.colors + i * 4, 4, v + 6);
+    else v[6] = v[7] = v[8] = v[9] = 1.f;
+    v[10] = 0.f;
   }
+  for (int c = 1; c < copies; ++c) {
+    float* copy = &interleaved[vertices * 11 * static_cast<size_t>(c)];
+    std::copy_n(interleaved.data(), vertices * 11, copy);
+    for (size_t i = 0; i < vertices; ++i) copy[i * 11 + 10] = static_cast<float>(c);
+  }
+  replicatedIndices.resize(static_cast<size_t>(draw.indexCount) * static_cast<size_t>(copies));
+  for (int c = 0; c < copies; ++c)
+    for (uint32_t k = 0; k < draw.indexCount; ++k)
+      replicatedIndices[static_cast<size_t>(c) * draw.indexCount + k] =
+          view.indices[draw.indexStart + k] + static_cast<uint32_t>(vertices * static_cast<size_t>(c));
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
                GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(view.indexCount * sizeof(uint32_t)), view.indices,
-               GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(replicatedIndices.size() * sizeof(uint32_t)),
+               replicatedIndices.data(), GL_STATIC_DRAW);
   gpu.version = view.version;
+  gpu.copies = copies;
   return gpu;
 }
 
@@ -487,26 +529,13 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
   glClearColor(frame.camera.skyHorizon.x, frame.camera.skyHorizon.y, frame.camera.skyHorizon.z, 1.f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  // 1. sky gradient behind everything
-  const glm::mat4 viewProjection = frame.camera.projection * frame.camera.view;
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(m.skyProgram);
-  const glm::mat4 inverseViewProjection = glm::inverse(viewProjection);
-  glUniformMatrix4fv(m.Uniform(m.skyProgram, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverseViewProjection));
-  glUniform3fv(m.Uniform(m.skyProgram, "uCameraPosition"), 1, glm::value_ptr(frame.camera.position));
-  glUniform4fv(m.Uniform(m.skyProgram, "uTop"), 1, glm::value_ptr(frame.camera.skyTop));
-  glUniform4fv(m.Uniform(m.skyProgram, "uHorizon"), 1, glm::value_ptr(frame.camera.skyHorizon));
-  glUniform1i(m.Uniform(m.skyProgram, "uHasCamera"), frame.hasCamera ? 1 : 0);
-  glBindVertexArray(m.emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++stats_.drawCalls;
-
   if (frame.hasCamera) {
-    // 2. opaque meshes, instanced; 3. shadows and particles; 4. blended meshes; 5. world texts
+    // 1. opaque meshes, instanced; 2. the sky where they left the background; 3. shadows and particles;
+    // 4. blended meshes; 5. world texts
     m.DrawLit(frame, stats_);
     m.DrawWorldTexts(frame, stats_);
+  } else {
+    m.DrawSky(frame, stats_);
   }
   // 6. the user interface on top
   m.DrawUi(frame, width, height, stats_);
@@ -514,22 +543,53 @@ void GlRenderer::Draw(const RenderFrame& frame, int width, int height) {
   m.EvictUnused();
 }
 
+void GlRenderer::Impl::DrawSky(const RenderFrame& frame, RenderStats& stats) {
+  // With a camera the sky comes after the opaque meshes and fills only what they left at the far plane, so a
+  // software rasteriser shades each covered pixel once.
+  if (frame.hasCamera) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(skyProgram);
+  const glm::mat4 inverseViewProjection = glm::inverse(frame.camera.projection * frame.camera.view);
+  glUniformMatrix4fv(Uniform(skyProgram, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverseViewProjection));
+  glUniform3fv(Uniform(skyProgram, "uCameraPosition"), 1, glm::value_ptr(frame.camera.position));
+  glUniform4fv(Uniform(skyProgram, "uTop"), 1, glm::value_ptr(frame.camera.skyTop));
+  glUniform4fv(Uniform(skyProgram, "uHorizon"), 1, glm::value_ptr(frame.camera.skyHorizon));
+  glUniform1i(Uniform(skyProgram, "uHasCamera"), frame.hasCamera ? 1 : 0);
+  glBindVertexArray(emptyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  ++stats.drawCalls;
+}
+
 void GlRenderer::Impl::DrawLit(const RenderFrame& frame, RenderStats& stats) {
   const CameraParams& cam = frame.camera;
   const glm::mat4 viewProjection = cam.projection * cam.view;
   opaqueOrder.clear();
   blendedOrder.clear();
+  depths.resize(frame.meshes.size());
+  const glm::vec3 forward(cam.view[0][2], cam.view[1][2], cam.view[2][2]);  // the view matrix's third row
   for (uint32_t i = 0; i < frame.meshes.size(); ++i) {
     const MeshDraw& d = frame.meshes[i];
     if (!d.mesh.positions || d.mesh.vertexCount == 0 || d.indexCount == 0) continue;
+    depths[i] = glm::dot(glm::vec3(d.model[3]) - cam.position, forward);
     (d.color.w < 0.999f ? blendedOrder : opaqueOrder).push_back(i);
   }
-  // Group by mesh, range and shader so every group is one instanced draw.
+  // Group by mesh and range so a group takes as few batches as it can; near to far inside a group, so the
+  // depth test throws away hidden pixels before they are shaded.
   std::sort(opaqueOrder.begin(), opaqueOrder.end(), [&](uint32_t a, uint32_t b) {
     const MeshDraw &x = frame.meshes[a], &y = frame.meshes[b];
     if (x.mesh.id != y.mesh.id) return x.mesh.id < y.mesh.id;
     if (x.indexStart != y.indexStart) return x.indexStart < y.indexStart;
-    return x.indexCount < y.indexCount;
+    if (x.indexCount != y.indexCount) return x.indexCount < y.indexCount;
+    return depths[a] < depths[b];
   });
   // Blended ones far to near, each its own draw.
   std::sort(blendedOrder.begin(), blendedOrder.end(), [&](uint32_t a, uint32_t b) {
@@ -537,31 +597,55 @@ void GlRenderer::Impl::DrawLit(const RenderFrame& frame, RenderStats& stats) {
     return glm::distance(pa, cam.position) > glm::distance(pb, cam.position);
   });
 
+  // Records batch by batch; each batch starts on the uniform buffer's offset alignment.
   instances.clear();
+  batches.clear();
+  auto startBatch = [&](uint32_t drawIndex) {
+    size_t first = instances.size();
+    while ((first * sizeof(LitInstance)) % static_cast<size_t>(uniformAlignment) != 0) ++first;
+    instances.resize(first);
+    batches.push_back({drawIndex, 0, first * sizeof(LitInstance)});
+  };
   auto fill = [&](const MeshDraw& d) {
     LitInstance inst;
-    std::copy_n(glm::value_ptr(d.model), 16, inst.model);
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(d.model));
-    for (int c = 0; c < 3; ++c) {
-      inst.normal[c * 4 + 0] = normal[c].x;
-      inst.normal[c * 4 + 1] = normal[c].y;
-      inst.normal[c * 4 + 2] = normal[c].z;
-      inst.normal[c * 4 + 3] = 0.f;
-    }
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) inst.rows[r * 4 + c] = d.model[c][r];
     std::copy_n(glm::value_ptr(d.color), 4, inst.color);
     inst.rim[0] = d.rimMin;
     inst.rim[1] = d.rimMax;
     inst.rim[2] = d.rimStrength;
     inst.rim[3] = d.shader == ShaderKind::Unlit ? 1.f : 0.f;
-    std::copy_n(glm::value_ptr(d.rimColor), 4, inst.rimColor);
+    inst.rimColor[0] = d.rimColor.x * d.rimColor.w;
+    inst.rimColor[1] = d.rimColor.y * d.rimColor.w;
+    inst.rimColor[2] = d.rimColor.z * d.rimColor.w;
+    inst.rimColor[3] = 0.f;
     instances.push_back(inst);
+    ++batches.back().count;
   };
-  for (uint32_t i : opaqueOrder) fill(frame.meshes[i]);
-  for (uint32_t i : blendedOrder) fill(frame.meshes[i]);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(LitInstance)), nullptr, GL_STREAM_DRAW);
-  if (!instances.empty())
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(LitInstance)), instances.data());
+  auto sameRange = [](const MeshDraw& x, const MeshDraw& y) {
+    return x.mesh.id == y.mesh.id && x.indexStart == y.indexStart && x.indexCount == y.indexCount;
+  };
+  for (size_t k = 0; k < opaqueOrder.size(); ++k) {
+    const MeshDraw& d = frame.meshes[opaqueOrder[k]];
+    if (batches.empty() || batches.back().count == static_cast<uint32_t>(MaxCopies(d.mesh.vertexCount)) ||
+        !sameRange(frame.meshes[batches.back().draw], d))
+      startBatch(opaqueOrder[k]);
+    fill(d);
+  }
+  const size_t opaqueBatches = batches.size();
+  for (uint32_t i : blendedOrder) {
+    startBatch(i);
+    fill(frame.meshes[i]);
+  }
+  // Room for a whole block after the last batch start, so every bound range is full size.
+  const size_t blockBytes = sizeof(LitInstance) * kBatchCapacity;
+  const size_t bufferBytes = (batches.empty() ? 0 : batches.back().offset) + blockBytes;
+  instances.resize(std::max(instances.size(), bufferBytes / sizeof(LitInstance)));
+  glBindBuffer(GL_UNIFORM_BUFFER, instanceBuffer);
+  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(LitInstance)), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(LitInstance)),
+                  instances.data());
 
   glUseProgram(litProgram);
   glUniformMatrix4fv(Uniform(litProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -582,38 +666,29 @@ void GlRenderer::Impl::DrawLit(const RenderFrame& frame, RenderStats& stats) {
   glFrontFace(GL_CW);  // left-handed world: outward faces wind clockwise on screen
   glDisable(GL_BLEND);
 
-  auto drawRun = [&](const MeshDraw& d, size_t first, size_t count) {
-    GpuMesh& gpu = Upload(d.mesh);
+  // Batches never hold more instances than their mesh has stored copies.
+  auto drawBatch = [&](const Batch& batch) {
+    const MeshDraw& d = frame.meshes[batch.draw];
+    GpuBatchMesh& gpu = Upload(d, static_cast<int>(batch.count));
     glBindVertexArray(gpu.vao);
-    SetLitInstanceAttributes(instanceBuffer, first);
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(static_cast<size_t>(d.indexStart) * sizeof(uint32_t)),
-                            static_cast<GLsizei>(count));
+    glBindBufferRange(GL_UNIFORM_BUFFER, 0, instanceBuffer, static_cast<GLintptr>(batch.offset),
+                      static_cast<GLsizeiptr>(blockBytes));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount * batch.count), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
-    stats.instances += static_cast<int>(count);
+    stats.instances += static_cast<int>(batch.count);
   };
-  for (size_t start = 0; start < opaqueOrder.size();) {
-    const MeshDraw& first = frame.meshes[opaqueOrder[start]];
-    size_t end = start + 1;
-    while (end < opaqueOrder.size()) {
-      const MeshDraw& next = frame.meshes[opaqueOrder[end]];
-      if (next.mesh.id != first.mesh.id || next.indexStart != first.indexStart || next.indexCount != first.indexCount)
-        break;
-      ++end;
-    }
-    drawRun(first, start, end - start);
-    start = end;
-  }
+  for (size_t b = 0; b < opaqueBatches; ++b) drawBatch(batches[b]);
 
+  DrawSky(frame, stats);
   DrawQuads(frame, stats);
 
-  if (!blendedOrder.empty()) {
+  if (opaqueBatches < batches.size()) {
     glUseProgram(litProgram);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    for (size_t k = 0; k < blendedOrder.size(); ++k) drawRun(frame.meshes[blendedOrder[k]], opaqueOrder.size() + k, 1);
+    for (size_t b = opaqueBatches; b < batches.size(); ++b) drawBatch(batches[b]);
     glDepthMask(GL_TRUE);
   }
 }

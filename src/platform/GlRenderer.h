@@ -1,6 +1,7 @@
 #pragma once
-// Draws a RenderFrame with OpenGL 3.3 core (shaders kept GLES 3 compatible): sky gradient, lit and rim-lit
-// meshes instanced by mesh and shader, blob shadows, particles, world texts, then the user interface.
+// Draws a RenderFrame with OpenGL 3.3 core (shaders kept GLES 3 compatible): lit and rim-lit meshes in
+// batches of up to 128 instances per sub-mesh (one draw call each, near to far), the sky gradient and fog,
+// blob shadows, particles, blended meshes, world texts, then the user interface.
 // Needs the window's GL context current on the calling thread for every call.
 #include <cstdint>
 #include <memory>
@@ -15,7 +16,7 @@ class GlyphAtlas;
 
 struct RenderStats {
   int drawCalls = 0;
-  int instances = 0;
+  int instances = 0;  // meshes drawn by the batched draws
 };
 
 class GlRenderer {

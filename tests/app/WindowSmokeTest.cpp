@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -128,6 +130,44 @@ TEST_F(DemoScreenshot, PlayButtonIsGreenWithAWhiteLabel) {
     for (int y = 90; y <= 110; ++y)
       if (const Rgb c = At(x, y); c.r > 0.85f && c.g > 0.85f && c.b > 0.85f) ++white;
   EXPECT_GT(white, 60) << "PLAY";
+}
+
+// ---- without a display ---------------------------------------------------------------------------
+
+struct RunResult {
+  int status = -1;
+  std::string output;
+};
+
+// Runs the game with `arguments` and the environment changes in `environment` (an env(1) prefix).
+RunResult RunBurrow(const std::string& environment, const std::string& arguments) {
+  const fs::path dir = fs::temp_directory_path() / ("burrow-nodisplay-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const fs::path log = dir / "run.log";
+  const std::string command = "env " + environment + " \"" + std::string(BURROW_BINARY) + "\" --assets \"" +
+                              BURROW_SOURCE_DIR + "/assets\" --data-dir \"" + (dir / "data").string() + "\" " +
+                              arguments + " > \"" + log.string() + "\" 2>&1";
+  const int raw = std::system(command.c_str());
+  RunResult result;
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::stringstream output;
+  output << std::ifstream(log).rdbuf();
+  result.output = output.str();
+  fs::remove_all(dir);
+  return result;
+}
+
+TEST(WindowlessStart, SaysThereIsNoDisplayPointsToHeadlessAndFails) {
+  const RunResult run = RunBurrow("-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "--scene Demo --frames 5");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+}
+
+TEST(WindowlessStart, TheDemoSceneLoadsAndRunsHeadless) {
+  const RunResult run = RunBurrow("-u DISPLAY", "--headless --seed 3 --scene Demo --frames 30");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
 }
 
 }  // namespace

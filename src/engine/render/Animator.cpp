@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -10,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "platform/Files.h"
 
 namespace burrow::engine {
 namespace {
@@ -176,10 +179,29 @@ void Animator::Controller::Register(std::string name, std::shared_ptr<const Cont
   Controllers()[std::move(name)] = std::move(description);
 }
 
-std::shared_ptr<const Animator::Controller> Animator::Controller::Find(std::string_view name) {
+std::shared_ptr<const Animator::Controller> Animator::Controller::Find(std::string_view name, std::string* error) {
+  auto fail = [error](std::string message) -> std::shared_ptr<const Controller> {
+    if (error) *error = std::move(message);
+    return nullptr;
+  };
   auto& all = Controllers();
-  auto it = all.find(name);
-  return it == all.end() ? nullptr : it->second;
+  if (auto it = all.find(name); it != all.end()) return it->second;
+  constexpr std::string_view kFolder = "animators/";
+  if (!name.starts_with(kFolder)) return fail("no controller named '" + std::string(name) + "'");
+  const std::string_view shortName = name.substr(kFolder.size());
+  if (shortName.empty() || shortName.find("..") != std::string_view::npos || shortName.front() == '/')
+    return fail("controller path '" + std::string(name) + "' must stay inside animators/");
+  const std::filesystem::path file = Material::AssetRoot() / "animators" / (std::string(shortName) + ".json");
+  std::string readError;
+  const auto text = platform::ReadFile(file, &readError);
+  if (!text) return fail("controller '" + std::string(name) + "': " + readError);
+  const auto json = nlohmann::json::parse(*text, nullptr, false);
+  if (json.is_discarded()) return fail(file.string() + ": not valid JSON");
+  std::string problems;
+  auto parsed = Parse(json, problems);
+  if (!parsed) return fail(file.string() + ": " + problems);
+  Register(std::string(name), parsed);
+  return parsed;
 }
 
 // ---- the animator ---------------------------------------------------------------------------------
@@ -187,6 +209,7 @@ std::shared_ptr<const Animator::Controller> Animator::Controller::Find(std::stri
 void Animator::Describe(TypeBuilder<Animator>& type) {
   type.Field("controller", &Animator::controller, "registered controller name");
   type.Field("speed", &Animator::speed, "playback speed");
+  type.Field("startValues", &Animator::startValues, "parameters set at creation: [{\"name\": ..., \"value\": ...}]");
   type.Method("Rebind", &Animator::Rebind);
 }
 
@@ -201,15 +224,35 @@ int Animator::StringToHash(std::string_view name) {
 
 void Animator::OnCreate() {
   if (controller_) return;  // set in code before the object went live
-  auto found = Controller::Find(controller);
-  if (!found) Log::Error("Animator on '" + GetGameObject().Name() + "': no controller named '" + controller + "'");
+  std::string error;
+  auto found = Controller::Find(controller, &error);
+  if (!found) Log::Error("Animator on '" + GetGameObject().Name() + "': " + error);
   SetController(std::move(found));
+  for (const StartValue& start : startValues) {
+    const int hash = StringToHash(start.name);
+    const Value* value = FindValue(hash);
+    if (!value) {
+      if (controller_)
+        Log::Error("Animator on '" + GetGameObject().Name() + "': controller '" + controller +
+                   "' has no parameter named '" + start.name + "'");
+      continue;
+    }
+    switch (value->kind) {
+      case Kind::Float: SetFloat(hash, start.value); break;
+      case Kind::Int: SetInteger(hash, static_cast<int>(std::lround(start.value))); break;
+      case Kind::Bool: SetBool(hash, start.value != 0.f); break;
+      case Kind::Trigger:
+        if (start.value != 0.f) SetTrigger(hash);
+        break;
+    }
+  }
 }
 
 void Animator::OnUpdate() { Update(GetWorld().DeltaTime()); }
 
 void Animator::SetController(std::shared_ptr<const Controller> description) {
   controller_ = std::move(description);
+  clock_ = 0.f;
   values_.clear();
   stateHashes_.clear();
   if (controller_) {
@@ -320,6 +363,7 @@ void Animator::Update(float dt) {
   }
   if (state_ < 0) return;
   stateTime_ += dt * speed;
+  clock_ += dt * speed;
   // A one-shot ends into the state it returns to; loops never end.
   for (int guard = 0; guard < 8; ++guard) {
     const State& state = controller_->states[static_cast<size_t>(state_)];

@@ -12,6 +12,7 @@
 //               {"name": "Stun", "length": 1.2, "loop": false, "next": "Run"}],
 //    "transitions": [{"trigger": "Stun", "to": "Stun"}]}
 // Transitions fire from any state; a one-shot state without "next" returns to the default state.
+// A controller named "animators/Name" is read from assets/animators/Name.json the first time it is asked for.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,13 +59,22 @@ class Animator : public Behaviour {
     static std::shared_ptr<const Controller> Parse(const nlohmann::json& description, std::string& error);
     // Later registrations of a name replace earlier ones.
     static void Register(std::string name, std::shared_ptr<const Controller> controller);
-    static std::shared_ptr<const Controller> Find(std::string_view name);
+    // A registered controller, or one loaded from its file; null with `error` saying why.
+    static std::shared_ptr<const Controller> Find(std::string_view name, std::string* error = nullptr);
+  };
+
+  // A parameter value scene data sets when the animator is created (a non-zero value sets a bool or trigger).
+  struct StartValue {
+    std::string name;
+    float value = 0.f;
+    friend bool operator==(const StartValue&, const StartValue&) = default;
   };
 
   static void Describe(TypeBuilder<Animator>& type);
 
-  std::string controller = "Stickman";  // registered controller name
+  std::string controller = "Stickman";  // registered controller name, or "animators/Name" for a file
   float speed = 1.f;                    // playback speed of every state
+  std::vector<StartValue> startValues{};  // applied once at creation; Rebind returns to the controller's defaults
 
   // FNV-1a of the name: stable across runs and builds.
   static int StringToHash(std::string_view name);
@@ -106,6 +116,8 @@ class Animator : public Behaviour {
   float StateTime() const { return stateTime_; }
   float NormalizedTime() const;
   bool IsLooping() const;
+  // Seconds of playback since the controller was bound (times speed); drives stride cycles.
+  float PlaybackTime() const { return clock_; }
 
  private:
   struct Value {
@@ -127,6 +139,7 @@ class Animator : public Behaviour {
   std::vector<int> stateHashes_;
   int state_ = -1;
   float stateTime_ = 0.f;
+  float clock_ = 0.f;
 };
 
 // Joint angles of a stickman in degrees (+ swings forward), and its bob in metres.
@@ -137,6 +150,7 @@ struct StickmanPose {
   float torsoRoll = 0.f;   // sway sideways
   float bodyPitch = 0.f;   // whole body about its hips: flips, falls
   float bob = 0.f;         // up
+  friend bool operator==(const StickmanPose&, const StickmanPose&) = default;
 };
 
 // The pose for the animator's state: the run state blends the five running styles, each weighted by its

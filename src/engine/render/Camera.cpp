@@ -1,10 +1,13 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/services/FieldOfViewShaker.h"
 
 namespace burrow::engine {
 
@@ -40,10 +43,16 @@ Mat4 Camera::ViewMatrix() const {
   return glm::lookAtLH(eye, eye + t.Forward(), t.Up());
 }
 
+float Camera::EffectiveFieldOfView() const {
+  const auto* shaker = GetGameObject().GetComponent<FieldOfViewShaker>();
+  const float offset = shaker && shaker->Enabled() ? shaker->CurrentOffset() : 0.f;
+  return std::clamp(fieldOfView + offset, 1.f, 179.f);
+}
+
 Mat4 Camera::ProjectionMatrix() const { return ProjectionMatrix(Aspect()); }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const {
-  return glm::perspectiveLH_NO(fieldOfView * kDegToRad, aspect, nearClip, farClip);
+  return glm::perspectiveLH_NO(EffectiveFieldOfView() * kDegToRad, aspect, nearClip, farClip);
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
@@ -59,7 +68,7 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screen) const {
   const Vec2 ndc(screen.x / static_cast<float>(Screen::Width()) * 2.f - 1.f,
                  screen.y / static_cast<float>(Screen::Height()) * 2.f - 1.f);
-  const float tanHalf = std::tan(fieldOfView * kDegToRad * 0.5f);
+  const float tanHalf = std::tan(EffectiveFieldOfView() * kDegToRad * 0.5f);
   const Vec3 local(ndc.x * tanHalf * Aspect() * screen.z, ndc.y * tanHalf * screen.z, screen.z);
   const Transform& t = GetTransform();
   return t.Position() + t.Rotation() * local;

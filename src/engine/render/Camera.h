@@ -22,6 +22,8 @@ class Camera : public Behaviour {
   static Camera* Main();
 
   float Aspect() const;  // of the screen
+  // fieldOfView plus the offset of a shaking FieldOfViewShaker on the same object.
+  float EffectiveFieldOfView() const;
   Mat4 ViewMatrix() const;
   Mat4 ProjectionMatrix() const;  // for the screen's aspect
   Mat4 ProjectionMatrix(float aspect) const;

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/Material.h"
+#include "engine/render/StickmanRig.h"
 #include "platform/Files.h"
 
 namespace burrow::engine {
@@ -197,22 +198,29 @@ Mesh BuildStickman() {
   Mesh costume, skin;
   std::vector<BodyPart> costumeParts, skinParts;
   std::vector<Vec2> costumeAxes, skinAxes;
-  auto add = [](Mesh& into, std::vector<BodyPart>& parts, std::vector<Vec2>& axes, const Mesh& shape,
-                const Vec3& at, const Vec3& scale, BodyPart part) {
-    const size_t before = into.positions.size();
+  std::vector<uint8_t> costumeJoints, skinJoints;
+  auto add = [](Mesh& into, std::vector<BodyPart>& parts, std::vector<Vec2>& axes, std::vector<uint8_t>& joints,
+                const Mesh& shape, const Vec3& at, const Vec3& scale, BodyPart part, StickmanJoint joint) {
     into.Append(shape, glm::scale(glm::translate(Mat4(1.f), at), scale));
     parts.resize(into.positions.size(), part);
     axes.resize(into.positions.size(), Vec2(at.x, at.z));
-    (void)before;
+    joints.resize(into.positions.size(), static_cast<uint8_t>(joint));
   };
   const Mesh cylinder = BuildCylinder(10), capsule = BuildCapsule(12, 4), sphere = BuildSphere(14, 10);
   // Legs and torso wear the costume; arms and head are skin.
-  add(costume, costumeParts, costumeAxes, cylinder, {-0.1f, 0.42f, 0}, {0.13f, 0.42f, 0.13f}, BodyPart::Limb);
-  add(costume, costumeParts, costumeAxes, cylinder, {0.1f, 0.42f, 0}, {0.13f, 0.42f, 0.13f}, BodyPart::Limb);
-  add(costume, costumeParts, costumeAxes, capsule, {0, 1.12f, 0}, {0.34f, 0.3f, 0.22f}, BodyPart::Torso);
-  add(skin, skinParts, skinAxes, cylinder, {-0.26f, 1.05f, 0}, {0.1f, 0.3f, 0.1f}, BodyPart::Limb);
-  add(skin, skinParts, skinAxes, cylinder, {0.26f, 1.05f, 0}, {0.1f, 0.3f, 0.1f}, BodyPart::Limb);
-  add(skin, skinParts, skinAxes, sphere, {0, 1.6f, 0}, {0.3f, 0.3f, 0.3f}, BodyPart::Head);
+  // The limbs hang from the joints StickmanRig turns them about.
+  add(costume, costumeParts, costumeAxes, costumeJoints, cylinder, {-0.1f, 0.42f, 0}, {0.13f, 0.42f, 0.13f},
+      BodyPart::Limb, StickmanJoint::LeftLeg);
+  add(costume, costumeParts, costumeAxes, costumeJoints, cylinder, {0.1f, 0.42f, 0}, {0.13f, 0.42f, 0.13f},
+      BodyPart::Limb, StickmanJoint::RightLeg);
+  add(costume, costumeParts, costumeAxes, costumeJoints, capsule, {0, 1.12f, 0}, {0.34f, 0.3f, 0.22f},
+      BodyPart::Torso, StickmanJoint::Torso);
+  add(skin, skinParts, skinAxes, skinJoints, cylinder, {-0.26f, 1.05f, 0}, {0.1f, 0.3f, 0.1f}, BodyPart::Limb,
+      StickmanJoint::LeftArm);
+  add(skin, skinParts, skinAxes, skinJoints, cylinder, {0.26f, 1.05f, 0}, {0.1f, 0.3f, 0.1f}, BodyPart::Limb,
+      StickmanJoint::RightArm);
+  add(skin, skinParts, skinAxes, skinJoints, sphere, {0, 1.6f, 0}, {0.3f, 0.3f, 0.3f}, BodyPart::Head,
+      StickmanJoint::Head);
 
   Mesh mesh;
   mesh.Append(costume);
@@ -223,6 +231,8 @@ Mesh BuildStickman() {
   parts.insert(parts.end(), skinParts.begin(), skinParts.end());
   std::vector<Vec2> axes = costumeAxes;
   axes.insert(axes.end(), skinAxes.begin(), skinAxes.end());
+  mesh.joints = costumeJoints;
+  mesh.joints.insert(mesh.joints.end(), skinJoints.begin(), skinJoints.end());
 
   const Vec3 headCentre(0, 1.6f, 0);
   const char* names[] = {"HeadSize", "Chubby", "Fat", "Female", "SphereHead"};
@@ -261,10 +271,26 @@ Mesh Build(PrimitiveKind kind) {
     case PrimitiveKind::Quad: mesh = BuildQuad(); break;
     case PrimitiveKind::Stickman: mesh = BuildStickman(); break;
   }
-  if (kind != PrimitiveKind::Stickman) OrientTriangles(mesh);
+  OrientTriangles(mesh);
   mesh.name = PrimitiveKindName(kind);
   mesh.RecalculateBounds();
   return mesh;
+}
+
+// The far-away versions of the round shapes: same size, about a third of the triangles.
+std::shared_ptr<const Mesh> BuildSimpler(PrimitiveKind kind) {
+  Mesh mesh;
+  switch (kind) {
+    case PrimitiveKind::Sphere: mesh = BuildSphere(8, 6); break;
+    case PrimitiveKind::Cylinder: mesh = BuildCylinder(8); break;
+    case PrimitiveKind::Capsule: mesh = BuildCapsule(8, 3); break;
+    case PrimitiveKind::Cone: mesh = BuildCone(8); break;
+    default: return nullptr;
+  }
+  OrientTriangles(mesh);
+  mesh.name = std::string(PrimitiveKindName(kind)) + " (far)";
+  mesh.RecalculateBounds();
+  return std::make_shared<const Mesh>(std::move(mesh));
 }
 
 }  // namespace
@@ -288,6 +314,7 @@ Mesh::Mesh(const Mesh& other)
       indices(other.indices),
       subMeshes(other.subMeshes),
       blendShapes(other.blendShapes),
+      joints(other.joints),
       bounds(other.bounds),
       id_(gNextMeshId++) {}
 
@@ -301,6 +328,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
   indices = other.indices;
   subMeshes = other.subMeshes;
   blendShapes = other.blendShapes;
+  joints = other.joints;
   bounds = other.bounds;
   ++version_;  // same identity, new contents
   return *this;
@@ -311,7 +339,10 @@ std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveKind kind) {
   static std::array<std::shared_ptr<Mesh>, kPrimitiveNames.size()> cache;
   std::lock_guard lock(mutex);
   auto& slot = cache[static_cast<size_t>(kind)];
-  if (!slot) slot = std::make_shared<Mesh>(Build(kind));
+  if (!slot) {
+    slot = std::make_shared<Mesh>(Build(kind));
+    slot->simpler = BuildSimpler(kind);
+  }
   return slot;
 }
 

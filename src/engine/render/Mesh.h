@@ -59,7 +59,12 @@ class Mesh {
   std::vector<uint32_t> indices{};  // triangles; cross(b - a, c - a) points out of the surface
   std::vector<SubMesh> subMeshes{};  // empty: one sub-mesh over all indices
   std::vector<BlendShape> blendShapes{};
+  // Per vertex, the rigid part that moves it when the mesh is posed (StickmanRig); empty for unposed meshes.
+  std::vector<uint8_t> joints{};
   Bounds bounds{};
+  // A coarser stand-in the renderer draws while the mesh covers only a few pixels (the round primitives
+  // have one). Copies do not keep it: an edited copy would no longer match it.
+  std::shared_ptr<const Mesh> simpler{};
 
   int SubMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
   SubMesh GetSubMesh(int index) const;

@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <array>
+#include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -55,6 +56,10 @@ bool Outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
   return false;
 }
 
+// Meshes whose bounding sphere is smaller than this on screen (radius, pixels) are drawn with their simpler
+// stand-in; at that size the extra triangles only cost time.
+constexpr float kSimplerBelowPixels = 24.f;
+
 const Material& DefaultMaterial() {
   static const Material material;
   return material;
@@ -91,6 +96,10 @@ void RenderSystem::BuildFrame(const World& world, platform::RenderFrame& frame) 
   cam.skyHorizon = ToVec4(camera->skyHorizon);
   const Quat cameraRotation = camera->GetTransform().Rotation();
   const auto planes = FrustumPlanes(cam.projection * cam.view);
+  const Vec3 cameraForward = camera->GetTransform().Forward();
+  // Screen pixels that one metre at one metre's distance covers.
+  const float pixelsPerMetre =
+      static_cast<float>(Screen::Height()) * 0.5f / std::tan(camera->EffectiveFieldOfView() * kDegToRad * 0.5f);
 
   world.ForEachObject([&](GameObject& object) {
     if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return;
@@ -101,9 +110,15 @@ void RenderSystem::BuildFrame(const World& world, platform::RenderFrame& frame) 
         const Mesh* mesh = renderer->DrawMesh();
         if (!mesh || mesh->indices.empty()) continue;
         const Mat4& model = object.GetTransform().LocalToWorld();
-        if (Outside(planes, mesh->bounds.Transformed(model))) {
+        const Bounds worldBounds = mesh->bounds.Transformed(model);
+        if (Outside(planes, worldBounds)) {
           ++culled_;
           continue;
+        }
+        if (const Mesh* simpler = mesh->simpler.get(); simpler && simpler->SubMeshCount() == mesh->SubMeshCount()) {
+          const float distance = glm::dot(worldBounds.center - cam.position, cameraForward);
+          if (distance > 0.f && glm::length(worldBounds.extents) * pixelsPerMetre < kSimplerBelowPixels * distance)
+            mesh = simpler;
         }
         const platform::MeshView view = ViewOf(*mesh);
         const auto& materials = renderer->SharedMaterials();

@@ -1,6 +1,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/data/ValueCodec.h"
+#include "engine/render/Animator.h"
 #include "engine/render/BlobShadow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -46,6 +47,18 @@ void RegisterRenderTypes() {
       },
       [](const ParticleBurst& b) { return nlohmann::json{{"time", b.time}, {"count", b.count}}; });
 
+  RegisterCodec<Animator::StartValue>(
+      "animator start value {\"name\": parameter, \"value\": number}",
+      [](const nlohmann::json& j, DecodeContext& ctx, Animator::StartValue& out) {
+        const bool ok = j.is_object() && j.size() == 2 && j.contains("name") && j["name"].is_string() &&
+                        j.contains("value") && (j["value"].is_number() || j["value"].is_boolean());
+        if (!ok) return ctx.Problem(ExpectedButGot("{\"name\": parameter, \"value\": number}", j)), false;
+        out.name = j["name"].get<std::string>();
+        out.value = j["value"].is_boolean() ? (j["value"].get<bool>() ? 1.f : 0.f) : j["value"].get<float>();
+        return true;
+      },
+      [](const Animator::StartValue& v) { return nlohmann::json{{"name", v.name}, {"value", v.value}}; });
+
   EnumRegistry::Instance().Register<ParticleShape>(
       "ParticleShape", {{"Cone", static_cast<int>(ParticleShape::Cone)}, {"Sphere", static_cast<int>(ParticleShape::Sphere)}});
   EnumRegistry::Instance().Register<WorldTextAlign>("WorldTextAlign",
@@ -54,6 +67,7 @@ void RegisterRenderTypes() {
                                                      {"Right", static_cast<int>(WorldTextAlign::Right)}});
 
   auto& types = TypeRegistry::Instance();
+  types.Register<Animator>("Animator");
   types.Register<Camera>("Camera");
   types.Register<MeshRenderer>("MeshRenderer");
   types.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");

@@ -1,5 +1,8 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/render/StickmanRig.h"
+
 namespace burrow::engine {
 
 void SkinnedMeshRenderer::Describe(TypeBuilder<SkinnedMeshRenderer>& type) {
@@ -26,9 +29,28 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
 
 const Mesh* SkinnedMeshRenderer::DrawMesh() const {
   if (!mesh) return nullptr;
-  if (mesh->blendShapes.empty()) return mesh.get();
+  const Mesh& shaped = Morphed();
+  if (shaped.joints.size() != shaped.positions.size()) return &shaped;
+  const Animator* animator = GetGameObject().GetComponentInParent<Animator>();
+  if (!animator || !animator->GetController()) return &shaped;
+  const StickmanPose pose = ComputeStickmanPose(*animator, animator->PlaybackTime());
+  if (posedFromId_ != shaped.Id() || posedFromVersion_ != shaped.Version()) {
+    posed_ = shaped;
+    posedFromId_ = shaped.Id();
+    posedFromVersion_ = shaped.Version();
+  } else if (pose == lastPose_) {
+    return &posed_;
+  }
+  PoseStickman(pose, shaped, posed_);
+  posed_.MarkChanged();
+  lastPose_ = pose;
+  return &posed_;
+}
+
+const Mesh& SkinnedMeshRenderer::Morphed() const {
+  if (mesh->blendShapes.empty()) return *mesh;
   if (morphDirty_ || morphedSourceId_ != mesh->Id() || morphedSourceVersion_ != mesh->Version()) Rebuild();
-  return &morphed_;
+  return morphed_;
 }
 
 void SkinnedMeshRenderer::Rebuild() const {

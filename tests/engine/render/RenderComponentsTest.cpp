@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 namespace burrow::engine {
@@ -304,6 +305,39 @@ TEST_F(RenderComponents, EditedMeshesAnnounceANewVersion) {
   mesh->MarkChanged();
   EXPECT_GT(mesh->Version(), before);
   EXPECT_NEAR(mesh->bounds.extents.x, 1.5f, 1e-5f);
+}
+
+// ---- frame building ------------------------------------------------------------------------------
+
+TEST_F(RenderComponents, FarAwayRoundShapesAreDrawnWithFewerTrianglesAndHiddenOnesNotAtAll) {
+  GameObject& eye = world_.CreateObject("Camera");
+  eye.SetTag("MainCamera");
+  eye.AddComponent<Camera>();
+  auto ball = [&](const Vec3& at) -> GameObject& {
+    GameObject& object = world_.CreateObject("Ball");
+    object.GetTransform().SetPosition(at);
+    object.AddComponent<MeshRenderer>()->mesh = Mesh::Primitive(PrimitiveKind::Sphere);
+    return object;
+  };
+  ball({0, 0, 3});
+  ball({0, 0, 80});
+  ball({0, 0, -5});  // behind the camera
+  GameObject& edited = ball({0.5f, 0, 90});
+  edited.GetComponent<MeshRenderer>()->mesh = Mesh::Primitive(PrimitiveKind::Sphere)->Clone();
+
+  platform::GlRenderer renderer;  // building a frame needs no GL context
+  RenderSystem system(renderer);
+  system.SetUiSource(nullptr);
+  platform::RenderFrame frame;
+  system.BuildFrame(world_, frame);
+  ASSERT_TRUE(frame.hasCamera);
+  ASSERT_EQ(frame.meshes.size(), 3u);
+  EXPECT_EQ(system.CulledLastFrame(), 1);
+  const auto full = static_cast<uint32_t>(Mesh::Primitive(PrimitiveKind::Sphere)->indices.size());
+  EXPECT_EQ(frame.meshes[0].indexCount, full) << "near: every triangle";
+  EXPECT_LT(frame.meshes[1].indexCount, full / 2) << "far: the simpler stand-in";
+  EXPECT_NEAR(frame.meshes[1].model[3].z, 80.f, 1e-4f);
+  EXPECT_EQ(frame.meshes[2].indexCount, full) << "an edited copy has no stand-in that could be stale";
 }
 
 TEST_F(RenderComponents, BlendShapeWeightsReshapeTheStickmanAndZeroRestoresIt) {
