@@ -10,6 +10,8 @@
 #include "game/flow/LevelManager.h"
 #include "game/flow/CoreGameState.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/DeathMenuState.h"
+#include "game/flow/FinishMenuState.h"
 
 namespace burrow::game {
 
@@ -24,6 +26,8 @@ void RegisterFlowTypes() {
   registry.Register<SemiStaticElementsManager>("SemiStaticElementsManager");
   registry.Register<SettingsMenu>("SettingsMenu");
   registry.Register<PlayerNicknameManager>("PlayerNicknameManager");
+  registry.Register<DeathMenuState>("DeathMenuState");
+  registry.Register<FinishMenuState>("FinishMenuState");
 }
 
 }  // namespace burrow::game
