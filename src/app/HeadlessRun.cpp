@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/spline/SplineMesh.h"
 
@@ -54,9 +55,14 @@ int RunHeadless(GameFrame& frame, const Options& options) {
   const bool rebuildMeshes = engine::SplineMesh::RebuildEveryFrame();
   engine::SplineMesh::SetRebuildEveryFrame(false);
 
+  // The game's UTC clock follows simulated time, so run lengths and event times read as a person's would,
+  // however fast the frames go.
+  const engine::Clock::TimePoint simulationStart = engine::Clock::Now();
   uint64_t ran = 0;
   Clock::time_point start = Clock::now();
   while ((!options.frames || ran < *options.frames) && !gStopRequested) {
+    engine::Clock::SetFixed(simulationStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                                                  std::chrono::duration<double>(static_cast<double>(ran) * kHeadlessFrameSeconds)));
     Clock::time_point frameStart = options.benchmark ? Clock::now() : Clock::time_point{};
     frame.Run(kHeadlessFrameSeconds);
     ++ran;
@@ -64,6 +70,7 @@ int RunHeadless(GameFrame& frame, const Options& options) {
       frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
   }
   double realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  engine::Clock::UseSystem();
 
   engine::SplineMesh::SetRebuildEveryFrame(rebuildMeshes);
   std::signal(SIGINT, previousInt);
