@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
@@ -121,11 +122,13 @@ void WormInterraction::EatObstacle(engine::GameObject& model) {
   if (!obstacle || obstacle->Eaten()) return;
   if (WormContactActions* worm = Worm()) worm->SwallowOnce(1);
   obstacle->EatableObstacleHit();
+  engine::Log::Info("Worm swallowed a prop (" + obstacle->GetGameObject().Name() + ")");
 }
 
 void WormInterraction::BreakHouse(engine::GameObject& house) {
   DestructibleObstacle* obstacle = house.GetComponentInParent<DestructibleObstacle>();
   if (!obstacle) return;
+  if (destructibleObstacle.Get() != obstacle) engine::Log::Info("Worm broke into a house (" + obstacle->GetGameObject().Name() + ")");
   destructibleObstacle = obstacle;
   obstacle->SetHouseParts();
   if (WormContactActions* worm = Worm()) worm->SwallowOnce(1);
@@ -139,6 +142,7 @@ void WormInterraction::SwallowHousePart(engine::GameObject& part) {
   movedParts.insert(part.Handle());
   house->MoveHousePart(part.Handle());
   if (swallowedParts >= swallowedPartsTheshold) {
+    engine::Log::Info("Worm swallowed " + std::to_string(swallowedParts) + " house parts");
     swallowedParts = 0;
     if (WormContactActions* worm = Worm()) worm->SwallowOnce(1);
   }
@@ -159,12 +163,14 @@ void WormInterraction::EatCharacter(engine::GameObject& character) {
   runningChars.insert(character.Handle());
   spawner->EatableCharacterHit(character.Handle());
   if (++eatenCharsFromOneSpawner >= kCharsPerGrowth) {
+    engine::Log::Info("Worm swallowed " + std::to_string(eatenCharsFromOneSpawner) + " crowd characters");
     if (WormContactActions* worm = Worm()) worm->SwallowOnce(1);
     eatenCharsFromOneSpawner = 0;
   }
 }
 
 void WormInterraction::HitMine() {
+  engine::Log::Info("Worm hit a mine");
   if (WormContactActions* worm = Worm()) worm->Sacrifice(kMineDamage);
   PlayPreset(engine::HapticPreset::Warning);
 }
@@ -177,6 +183,7 @@ void WormInterraction::HitFinishBlock(engine::GameObject& block) {
     return;
   }
   if (auto* smashable = block.GetComponentInParent<ISmashableFinishBlock>()) smashable->Blast();
+  engine::Log::Info("Worm smashed a finish block");
   ++destroyedBlocksBeforeDecreasing;
   ++destroyedBlocksBeforeVibration;
   if (destroyedBlocksBeforeVibration % kBlocksPerVibration == 0) PlayPreset(engine::HapticPreset::LightImpact);
@@ -191,6 +198,7 @@ void WormInterraction::HitFinishBlock(engine::GameObject& block) {
 
 void WormInterraction::UseUpAtFinish(WormContactActions& worm) {
   usedUp_ = true;
+  engine::Log::Info("Worm used up at the finish blocks");
   worm.StopInput();
   worm.StopFollowing();
   worm.StopTrailsEffect();
