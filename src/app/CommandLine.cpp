@@ -65,6 +65,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   app.add_option("--scene", options.scene, "Start this scene instead of the build list's first");
   app.add_flag("--autoplay", options.autoplay, "Let the autopilot play");
   app.add_flag("--autoplay-buy", options.autoplayBuy, "Let the autopilot play and buy upgrades");
+  // For tests, so it stays out of the help: "mines" runs into mines until the worm dies.
+  auto* modeOption =
+      app.add_option("--autoplay-mode", options.autoplayMode, "Autopilot mode: play or mines")->group("");
   app.add_flag("--fullscreen", options.fullscreen, "Start in desktop fullscreen");
   auto* windowOption = app.add_option("--window", window, "Window size WxH (default 540x960)")
                            ->check(CLI::Validator(
@@ -79,6 +82,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
       app.add_option("--screenshot", screenshot, "Save a PNG of the last frame to FILE (needs --frames N)");
   app.add_flag("--benchmark", options.benchmark, "Report frame times and the speed against real time");
   app.add_flag("--list-types", options.listTypes, "List every data type with its fields and methods, then exit");
+  app.add_flag("--validate-levels", options.validateLevels,
+               "Check every level's data, play each with the autopilot and without steering, print a table");
 
   try {
     app.parse(argc, argv);
@@ -113,6 +118,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   if (windowOption->count()) ParseWindowSize(window, options.windowWidth, options.windowHeight);
   if (screenshotOption->count()) options.screenshot = screenshot;
   if (options.autoplayBuy) options.autoplay = true;
+  if (modeOption->count()) {
+    if (options.autoplayMode != "play" && options.autoplayMode != "mines") {
+      err << "burrow: --autoplay-mode: expected play or mines, got '" << options.autoplayMode << "'\n\n" << app.help();
+      return 2;
+    }
+    options.autoplay = true;
+  }
   return std::nullopt;
 }
 

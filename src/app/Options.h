@@ -16,12 +16,14 @@ struct Options {
   std::string scene = {};             // empty: the first scene of the build list
   bool autoplay = false;
   bool autoplayBuy = false;  // the autopilot also buys upgrades; implies autoplay
+  std::string autoplayMode = "play";  // "play", or "mines" (tests: run into mines until dead); implies autoplay
   bool fullscreen = false;
   int windowWidth = 540;
   int windowHeight = 960;
   std::optional<std::filesystem::path> screenshot = std::nullopt;
   bool benchmark = false;
   bool listTypes = false;
+  bool validateLevels = false;  // check and play every level of the build list, then exit
 };
 
 }  // namespace burrow::app

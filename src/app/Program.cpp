@@ -11,6 +11,7 @@
 #include "app/GameFrame.h"
 #include "app/GameWorld.h"
 #include "app/HeadlessRun.h"
+#include "app/LevelValidator.h"
 #include "app/Options.h"
 #include "app/PlayerServices.h"
 #include "app/WindowedRun.h"
@@ -69,6 +70,7 @@ int Run(const Options& options) {
     return kExitBadInput;
   }
   engine::Resources::SetAssetsFolder(options.assets);
+  if (options.validateLevels) return RunLevelValidator(options, std::cout);
   if (!AssetsAreValid(options)) return kExitBadInput;
 
   std::string error;

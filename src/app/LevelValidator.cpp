@@ -1,0 +1,495 @@
+#include "app/LevelValidator.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "app/GameFrame.h"
+#include "app/GameWorld.h"
+#include "app/HeadlessRun.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/data/ProblemList.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/input/Input.h"
+#include "engine/services/AnalyticsClient.h"
+#include "engine/services/MemoryPreferencesStore.h"
+#include "engine/services/Preferences.h"
+#include "engine/spline/Spline.h"
+#include "engine/spline/SplineMesh.h"
+#include "engine/ui/Canvas.h"
+#include "game/finish/FinishManager.h"
+#include "game/flow/AState.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/LevelManager.h"
+#include "game/flow/MainMenuState.h"
+#include "game/flow/TrackManager.h"
+#include "game/progress/PlayerData.h"
+#include "game/worm/PlayerCharacterController.h"
+
+namespace burrow::app {
+namespace {
+
+using engine::Behaviour;
+using engine::GameObject;
+
+constexpr double kRunTimeLimitSeconds = 300.0;  // a level takes about a minute; five is stuck
+constexpr double kMenuTimeLimitSeconds = 20.0;
+constexpr double kStandingLimitSeconds = 20.0;  // a worm that has not moved on for this long is stuck
+constexpr int kIdleFingerId = 2;
+constexpr float kIdleRetapSeconds = 1.5f;
+
+std::string ObjectPath(const GameObject& object) {
+  std::string path = object.Name();
+  for (const engine::Transform* t = object.GetTransform().Parent(); t; t = t->Parent())
+    path = t->GetGameObject().Name() + "/" + path;
+  return path;
+}
+
+const std::string& TypeName(const Behaviour& b) {
+  static const std::string unknown;
+  return b.Type() ? b.Type()->Name() : unknown;
+}
+
+// A field of a data-described behaviour, by name, when it has the expected C++ type.
+template <class T>
+const T* FieldOf(Behaviour& b, std::string_view name) {
+  const engine::TypeInfo* type = b.Type();
+  const engine::FieldInfo* field = type ? type->FindField(name) : nullptr;
+  if (!field || field->type->type != typeid(T)) return nullptr;
+  return static_cast<const T*>(field->address(b));
+}
+
+// Whether a reference field of any kind (component, object, template) points at something.
+std::optional<bool> ReferenceSet(Behaviour& b, std::string_view name) {
+  const engine::TypeInfo* type = b.Type();
+  const engine::FieldInfo* field = type ? type->FindField(name) : nullptr;
+  if (!field) return std::nullopt;
+  void* address = field->address(b);
+  switch (field->type->shape) {
+    case engine::FieldType::Shape::ComponentRef:
+      return static_cast<engine::ComponentRefBase*>(address)->GetBase() != nullptr;
+    case engine::FieldType::Shape::ObjectRef:
+      return static_cast<engine::ObjectRef*>(address)->Get() != nullptr;
+    default:
+      if (field->type->type == typeid(engine::TemplateRef))
+        return static_cast<engine::TemplateRef*>(address)->get() != nullptr;
+      return std::nullopt;
+  }
+}
+
+bool HasTaggedDescendant(const GameObject& object, std::string_view tag) {
+  if (object.CompareTag(tag)) return true;
+  for (const engine::Transform* child : object.GetTransform().Children())
+    if (HasTaggedDescendant(child->GetGameObject(), tag)) return true;
+  return false;
+}
+
+bool IsInHierarchyOf(const GameObject& object, const GameObject& root) {
+  for (const engine::Transform* t = &object.GetTransform(); t; t = t->Parent())
+    if (&t->GetGameObject() == &root) return true;
+  return false;
+}
+
+// Checks of one behaviour's data; each problem line starts with where it is.
+class DataChecks {
+ public:
+  DataChecks(std::vector<std::string>& problems, LevelFigures& figures) : problems_(problems), figures_(figures) {}
+
+  void Visit(GameObject& object) {
+    for (const auto& component : object.Components()) {
+      Behaviour& b = *component;
+      const std::string& type = TypeName(b);
+      where_ = ObjectPath(object) + " (" + type + ")";
+      if (type == "LevelManager") CheckLevelManager(b);
+      else if (type == "Finish") finishes_.push_back(&object);
+      else if (type == "CrowdSpawner") CheckCrowd(object, b);
+      else if (type == "EatableObstacle") CheckEatable(b);
+      else if (type == "DestructibleObstacle") CheckHouse(b);
+      else if (type == "SelectWalls") CheckWalls(b);
+      else if (type == "MineField") CheckMineField(b);
+      else if (type == "Mine") ++figures_.mines;
+      else if (type == "VerticalWallBarrier") CheckBarrier(b);
+    }
+  }
+
+  void Conclude() {
+    if (levelManagers_ != 1)
+      problems_.push_back("the level needs exactly one LevelManager, it has " + std::to_string(levelManagers_));
+    if (finishes_.size() != 1)
+      problems_.push_back("the level needs exactly one Finish, it has " + std::to_string(finishes_.size()));
+    if (!finishes_.empty()) figures_.length = finishes_.front()->GetTransform().Position().z;
+    else figures_.length = splineLength_;
+  }
+
+ private:
+  void Problem(const std::string& what) { problems_.push_back(where_ + ": " + what); }
+  void Unreadable(std::string_view field) { Problem("cannot read its field '" + std::string(field) + "'"); }
+
+  template <class T>
+  const T* Read(Behaviour& b, std::string_view field) {
+    const T* value = FieldOf<T>(b, field);
+    if (!value) Unreadable(field);
+    return value;
+  }
+  void RequireReference(Behaviour& b, std::string_view field) {
+    std::optional<bool> set = ReferenceSet(b, field);
+    if (!set) Unreadable(field);
+    else if (!*set) Problem("'" + std::string(field) + "' is empty");
+  }
+
+  void CheckLevelManager(Behaviour& b) {
+    ++levelManagers_;
+    auto* manager = static_cast<game::LevelManager*>(&b);
+    engine::Spline* spline = manager->LevelSpline.Get();
+    if (!spline) return Problem("'LevelSpline' is empty");
+    if (spline->PointCount() < 2) return Problem("its spline has fewer than two points");
+    splineLength_ = spline->Length();
+  }
+
+  void CheckCrowd(GameObject& object, Behaviour& b) {
+    // The spawn test divides by the squares of the half-extents truncated to whole numbers.
+    for (const char* field : {"ellipseWidth", "ellipseHeight"})
+      if (const float* value = Read<float>(b, field); value && !(*value >= 1.f))
+        Problem("'" + std::string(field) + "' is " + std::to_string(*value) + ", must be at least 1");
+    if (const float* speed = Read<float>(b, "speed"); speed && !(*speed > 0.f))
+      Problem("'speed' is " + std::to_string(*speed) + ", must be positive");
+    if (const int* mobs = Read<int>(b, "mobsAmount")) {
+      if (*mobs < 0) Problem("'mobsAmount' is negative");
+      else figures_.crowdCharacters += *mobs;
+    }
+    RequireReference(b, "charGO");
+    if (const engine::ObjectRef* crowd = FieldOf<engine::ObjectRef>(b, "crowd")) {
+      GameObject* container = crowd->Get();
+      if (!container) Problem("'crowd' is empty");
+      else if (!IsInHierarchyOf(*container, object)) Problem("'crowd' is not inside the spawner, so it outlives it");
+    } else {
+      Unreadable("crowd");
+    }
+    if (!HasTaggedDescendant(object, "CrowdStartMovingTrigger"))
+      Problem("no start trigger tagged \"CrowdStartMovingTrigger\" on the spawner or below it");
+  }
+
+  void CheckEatable(Behaviour& b) {
+    ++figures_.props;
+    const engine::FieldInfo* field = b.Type()->FindField("obstacle");
+    const engine::EnumInfo* kinds = field ? engine::EnumRegistry::Instance().Find(field->type->type) : nullptr;
+    if (!kinds) return Unreadable("obstacle");
+    const void* raw = field->address(b);
+    int value = 0;
+    if (kinds->byteSize == 1) value = *static_cast<const int8_t*>(raw);
+    else if (kinds->byteSize == 2) value = *static_cast<const int16_t*>(raw);
+    else value = *static_cast<const int32_t*>(raw);
+    const std::string* name = kinds->NameOf(value);
+    if (!name) return Problem("'obstacle' " + std::to_string(value) + " is not a prop kind");
+    const std::string model = "resources/EatableObstacles/" + *name + ".json";
+    if (!engine::Resources::FileExists(model)) Problem("no model " + model + " for '" + *name + "'");
+  }
+
+  void CheckHouse(Behaviour& b) {
+    ++figures_.houses;
+    for (const char* field : {"MainModel", "CellsContainer", "Collider"}) RequireReference(b, field);
+  }
+
+  void CheckWalls(Behaviour& b) {
+    RequireReference(b, "SelectWallObstaclePrefab");
+    const std::vector<int>* powers = Read<std::vector<int>>(b, "ValuesLToR");
+    if (!powers) return;
+    figures_.drillWalls += static_cast<int>(powers->size());
+    // With no wall in front the drill falls back on the second wall.
+    if (powers->size() < 2) Problem("a row needs at least two walls, it has " + std::to_string(powers->size()));
+    for (size_t i = 0; i < powers->size(); ++i)
+      if ((*powers)[i] < 1)
+        Problem("wall " + std::to_string(i + 1) + " has power " + std::to_string((*powers)[i]) +
+                "; every wall needs power 1 or more");
+  }
+
+  void CheckMineField(Behaviour& b) {
+    const bool* rebuild = Read<bool>(b, "RebuildSegments");
+    const int* types = Read<int>(b, "NumberOfAvailableSegmentTypes");
+    const int* count = Read<int>(b, "NumberOfSegments");
+    if (!rebuild || !types || !count || !*rebuild) return;
+    if (*types < 1) Problem("'NumberOfAvailableSegmentTypes' is " + std::to_string(*types) + ", must be at least 1");
+    if (*count < 0) Problem("'NumberOfSegments' is negative");
+    for (int k = 1; k <= *types; ++k) {
+      const std::string segment = "resources/Minefield/S" + std::to_string(k) + ".json";
+      if (!engine::Resources::FileExists(segment)) Problem("segment S" + std::to_string(k) + " has no file " + segment);
+    }
+  }
+
+  void CheckBarrier(Behaviour& b) {
+    for (const char* field : {"Model", "EnterTrigger", "ExitTrigger"}) RequireReference(b, field);
+    if (const float* size = Read<float>(b, "Size"); size && !(*size > 0.f)) Problem("'Size' must be positive");
+  }
+
+  std::vector<std::string>& problems_;
+  LevelFigures& figures_;
+  std::string where_ = {};
+  int levelManagers_ = 0;
+  double splineLength_ = 0.0;
+  std::vector<GameObject*> finishes_ = {};
+};
+
+// Finds the first behaviour registered under `typeName` among active objects.
+Behaviour* FindBehaviourNamed(engine::World& world, std::string_view typeName) {
+  Behaviour* found = nullptr;
+  world.ForEachObject([&](GameObject& object) {
+    if (found || !object.ActiveInHierarchy()) return;
+    for (const auto& component : object.Components())
+      if (TypeName(*component) == typeName) {
+        found = component.get();
+        return;
+      }
+  });
+  return found;
+}
+
+int CountBehavioursNamed(engine::World& world, std::string_view typeName) {
+  int count = 0;
+  world.ForEachObject([&](GameObject& object) {
+    for (const auto& component : object.Components())
+      if (TypeName(*component) == typeName) ++count;
+  });
+  return count;
+}
+
+// Collects the error lines the game logs while it lives (the first few: one fault tends to repeat).
+class ErrorLines {
+ public:
+  static constexpr size_t kKept = 20;
+  explicit ErrorLines(std::vector<std::string>& out)
+      : sink_(engine::Log::AddSink([&out](engine::LogLevel level, std::string_view text) {
+          if (level == engine::LogLevel::Error && out.size() < kKept) out.emplace_back(text);
+        })) {}
+  ~ErrorLines() { engine::Log::RemoveSink(sink_); }
+  ErrorLines(const ErrorLines&) = delete;
+  ErrorLines& operator=(const ErrorLines&) = delete;
+
+ private:
+  int sink_ = -1;
+};
+
+// Stands in for a player who taps to start and then keeps their hands off.
+class IdlePlayer {
+ public:
+  void BeforeFrame(engine::World& world) {
+    game::GameManager* machine = game::GameManager::instance();
+    game::AState* top = machine ? machine->topState() : nullptr;
+    if (!top || top->GetName() != "MainMenuState") return;
+    auto* menu = static_cast<game::MainMenuState*>(top);
+    engine::Canvas* canvas = menu->mainCanvas.Get();
+    if (!menu->IsLevelLoaded() || !canvas || !canvas->DrawEnabled()) return;
+    if (lastTap_ >= 0.0 && world.Time() - lastTap_ < kIdleRetapSeconds) return;
+    const engine::Vec2 middle{static_cast<float>(engine::Screen::Width()) * 0.5f,
+                              static_cast<float>(engine::Screen::Height()) * 0.45f};
+    engine::Input::Press(kIdleFingerId, middle);
+    engine::Input::Release(kIdleFingerId);
+    lastTap_ = world.Time();
+  }
+
+ private:
+  double lastTap_ = -1.0;
+};
+
+std::string FormatResult(const PlayResult& r) {
+  char text[96];
+  if (r.outcome == PlayResult::Outcome::Finished)
+    std::snprintf(text, sizeof(text), "finished %5.1fs hp %2d blocks %2d", r.seconds, r.hpAtFinish, r.blocksSmashed);
+  else if (r.outcome == PlayResult::Outcome::NoStart)
+    std::snprintf(text, sizeof(text), "%s", OutcomeName(r.outcome));
+  else
+    std::snprintf(text, sizeof(text), "%-8s %5.1fs at %4.0fm", OutcomeName(r.outcome), r.seconds, r.reachedZ);
+  return text;
+}
+
+}  // namespace
+
+const char* OutcomeName(PlayResult::Outcome outcome) {
+  switch (outcome) {
+    case PlayResult::Outcome::Finished: return "finished";
+    case PlayResult::Outcome::Died: return "died";
+    case PlayResult::Outcome::Stuck: return "stuck";
+    case PlayResult::Outcome::NoStart: return "no start";
+  }
+  return "?";
+}
+
+std::vector<std::string> CheckLevelData(const std::string& name, LevelFigures* figures) {
+  std::vector<std::string> problems;
+  LevelFigures counted;
+  engine::ProblemList loadProblems;
+  {
+    engine::World scratch;
+    engine::Scene& scene = scratch.CreateScene(name);
+    // Built but never activated: no behaviour runs, the data is read as written.
+    if (engine::SceneLoader::BuildScene(scratch, scene, name, loadProblems)) {
+      DataChecks checks(problems, counted);
+      scratch.ForEachObject([&](GameObject& object) { checks.Visit(object); });
+      checks.Conclude();
+    }
+  }
+  std::vector<std::string> lines = loadProblems.Lines();
+  problems.insert(problems.begin(), lines.begin(), lines.end());
+  if (figures) *figures = counted;
+  return problems;
+}
+
+PlayResult PlayLevel(const Options& options, int levelNumber, bool steer) {
+  PlayResult result;
+  const uint64_t seed = options.seed.value_or(1) + static_cast<uint64_t>(levelNumber);
+  engine::Random::Seed(seed);
+  engine::Preferences::Set(std::make_unique<engine::MemoryPreferencesStore>());
+  engine::AnalyticsClient::SetInstance(std::make_unique<engine::AnalyticsClient>());
+  game::PlayerData::Create();
+  game::PlayerData::Instance()->SetCurrentLevel(levelNumber);
+  game::PlayerData::Instance()->SetCurrentDisplayedLevel(levelNumber);
+
+  ErrorLines errors(result.errors);
+  engine::ProblemList problems;
+  std::unique_ptr<engine::SceneLoader> scenes = engine::SceneLoader::Open(problems);
+  if (!scenes) {
+    for (const std::string& line : problems.Lines()) result.errors.push_back(line);
+    return result;
+  }
+  const std::string base = scenes->BuildList().front();
+  std::unique_ptr<engine::World> world = CreateGameWorld(options, std::move(scenes));
+  if (!world->LoadSceneNow(base, true)) return result;
+  Options play = options;
+  play.autoplay = steer;
+  play.autoplayBuy = false;
+  GameFrame frame(*world, play, seed);
+  IdlePlayer idle;
+  const bool rebuildMeshes = engine::SplineMesh::RebuildEveryFrame();
+  engine::SplineMesh::SetRebuildEveryFrame(false);
+
+  double runStart = -1.0;
+  double lastProgress = 0.0;
+  double finishZ = 0.0;
+  bool haveFinish = false;
+  int rowLength = 0;
+  while (true) {
+    if (!steer) idle.BeforeFrame(*world);
+    frame.Run(kHeadlessFrameSeconds);
+    game::GameManager* machine = game::GameManager::instance();
+    game::AState* top = machine ? machine->topState() : nullptr;
+    const std::string state = top ? top->GetName() : std::string();
+    const double now = world->Time();
+    game::TrackManager* track = game::TrackManager::instance();
+    game::PlayerCharacterController* worm = track ? track->PlayerCharacterController.Get() : nullptr;
+
+    if (runStart < 0.0) {
+      if (state == "CoreGameState") {
+        runStart = now;
+        if (Behaviour* finish = FindBehaviourNamed(*world, "Finish")) {
+          haveFinish = true;
+          finishZ = finish->GetGameObject().GetTransform().Position().z;
+        }
+        if (game::FinishManager* finishes = game::FinishManager::instance())
+          rowLength = finishes->GetBlocksAmountPerLevel();
+        result.mines = CountBehavioursNamed(*world, "Mine");
+        lastProgress = now;
+      } else if (now > kMenuTimeLimitSeconds) {
+        break;  // never started
+      }
+      continue;
+    }
+    result.seconds = now - runStart;
+    if (worm) {
+      const double z = worm->GetSplinePointPosition(0).z;
+      if (z > result.reachedZ + 0.01) {
+        result.reachedZ = z;
+        lastProgress = now;
+      }
+    }
+    if (worm && haveFinish && result.hpAtFinish < 0 && worm->GetSplinePointPosition(0).z >= finishZ)
+      result.hpAtFinish = worm->WormHp();
+    if (state == "FinishMenuState") {
+      result.outcome = PlayResult::Outcome::Finished;
+      break;
+    }
+    if (state == "DeathMenuState" || (worm && worm->IsDead())) {
+      result.outcome = PlayResult::Outcome::Died;
+      break;
+    }
+    if (result.seconds > kRunTimeLimitSeconds || now - lastProgress > kStandingLimitSeconds) {
+      result.outcome = PlayResult::Outcome::Stuck;
+      break;
+    }
+  }
+  // A fresh record starts the row at zero; a completed row has moved the upgrade level on.
+  game::PlayerData* record = game::PlayerData::Instance();
+  result.blocksSmashed = record->BlocksForCurrentUpgradeLevel();
+  if (record->CurrentUpgradeLevel() > 1) result.blocksSmashed += rowLength;
+
+  world.reset();  // while the error lines are still collected: OnDestroy may report
+  engine::SplineMesh::SetRebuildEveryFrame(rebuildMeshes);
+  return result;
+}
+
+int RunLevelValidator(const Options& options, std::ostream& out) {
+  engine::ProblemList listProblems;
+  std::vector<std::string> build = engine::SceneLoader::ReadBuildList(listProblems);
+  if (!listProblems.Empty() || build.size() < 2) {
+    for (const std::string& line : listProblems.Lines()) out << line << "\n";
+    if (build.size() < 2) out << "the build list has no level scenes\n";
+    return 2;
+  }
+
+  char header[256];
+  std::snprintf(header, sizeof(header), "%-8s %7s %5s %6s %6s %5s %5s  %-34s %s", "level", "length", "props",
+                "houses", "crowd", "mines", "walls", "autopilot", "idle");
+  out << header << "\n";
+  int failed = 0;
+  std::vector<std::string> notes;
+  for (size_t index = 1; index < build.size(); ++index) {
+    const std::string& name = build[index];
+    const std::string expected = "Level" + std::to_string(index);
+    LevelFigures figures;
+    std::vector<std::string> problems = CheckLevelData(name, &figures);
+    // The menu loads levels by number: the build list must hold Level1..LevelN in order.
+    if (name != expected) problems.insert(problems.begin(), "build index " + std::to_string(index) + " should be " + expected);
+
+    std::string autopilot = "not played";
+    std::string idleText = "not played";
+    bool passed = problems.empty();
+    if (problems.empty()) {
+      // The game's own log would break up the table; its errors are kept and listed below it.
+      engine::Log::SetStderrEnabled(false);
+      PlayResult played = PlayLevel(options, static_cast<int>(index), true);
+      PlayResult idle = PlayLevel(options, static_cast<int>(index), false);
+      engine::Log::SetStderrEnabled(true);
+      if (played.mines >= 0) figures.mines = played.mines;  // fields that build their own segments count now
+      autopilot = FormatResult(played);
+      idleText = FormatResult(idle);
+      passed = played.outcome == PlayResult::Outcome::Finished && played.errors.empty();
+      for (const std::string& error : played.errors) notes.push_back(name + ": the game logged: " + error);
+      if (played.outcome != PlayResult::Outcome::Finished)
+        notes.push_back(name + ": the autopilot did not finish (" + OutcomeName(played.outcome) + ")");
+    }
+    for (const std::string& problem : problems) notes.push_back(name + ": " + problem);
+    if (!passed) ++failed;
+
+    char row[512];
+    std::snprintf(row, sizeof(row), "%-8s %6.0fm %5d %6d %6d %5d %5d  %-34s %s", name.c_str(), figures.length,
+                  figures.props, figures.houses, figures.crowdCharacters, figures.mines, figures.drillWalls,
+                  autopilot.c_str(), idleText.c_str());
+    out << row << (passed ? "" : "  FAIL") << "\n";
+    out.flush();
+  }
+  for (const std::string& note : notes) out << note << "\n";
+  out << (build.size() - 1) << " levels, " << failed << " failed\n";
+  return failed == 0 ? 0 : 1;
+}
+
+}  // namespace burrow::app

@@ -1,0 +1,48 @@
+#pragma once
+// burrow --validate-levels: every level of the build list, checked against what the game needs of its data and
+// then played headless twice, by the autopilot and by a worm that never steers. Prints one table row per
+// level; the run passes only when every level is sound and the autopilot finishes every one.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace burrow::app {
+
+// What a level holds, counted from its data before anything runs.
+struct LevelFigures {
+  double length = 0.0;  // metres from the start to the finish line (to the end of the track without a finish)
+  int props = 0;
+  int houses = 0;
+  int crowdCharacters = 0;
+  int mines = 0;
+  int drillWalls = 0;
+};
+
+// Every problem of the level scene `name` (a file under scenes/ of the assets folder), one line each naming
+// the object, the component and the field; empty when the game can play it. Needs the types registered.
+std::vector<std::string> CheckLevelData(const std::string& name, LevelFigures* figures = nullptr);
+
+struct PlayResult {
+  enum class Outcome { Finished, Died, Stuck, NoStart };
+  Outcome outcome = Outcome::NoStart;
+  double seconds = 0.0;     // game time from the start of the run to its end
+  int hpAtFinish = -1;      // the worm's hit points as it crossed the finish line; -1 when it never did
+  int blocksSmashed = 0;
+  double reachedZ = 0.0;    // how far the worm's head got
+  int mines = -1;           // mines on the track when the run started, fields built; -1 when it never started
+  std::vector<std::string> errors = {};  // error lines the game logged meanwhile
+};
+
+const char* OutcomeName(PlayResult::Outcome outcome);
+
+// Plays Level<levelNumber> from a fresh player record, headless; `steer` lets the autopilot drive, otherwise
+// the worm is started and left alone. Needs the types registered and the assets folder set.
+PlayResult PlayLevel(const Options& options, int levelNumber, bool steer);
+
+// The whole check. Returns the exit status: 0 when every level passed, 1 when any did not, 2 when the build
+// list itself cannot be read.
+int RunLevelValidator(const Options& options, std::ostream& out);
+
+}  // namespace burrow::app

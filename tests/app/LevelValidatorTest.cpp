@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LevelGenerator.h"
+#include "Recipe.h"
+#include "app/LevelValidator.h"
+#include "engine/EngineTypes.h"
+#include "engine/data/ProblemList.h"
+#include "engine/data/Resources.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/services/TempFolder.h"
+#include "game/GameTypes.h"
+
+namespace burrow::app {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::testing::TempFolder;
+
+const fs::path kAssets = fs::path(BURROW_SOURCE_DIR) / "assets";
+
+class LevelValidatorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::RegisterEngineTypes();
+    game::RegisterGameTypes();
+    previous_ = engine::Resources::AssetsFolder();
+  }
+  void TearDown() override { engine::Resources::SetAssetsFolder(previous_); }
+
+  // An assets folder holding the game's own templates and resources and one level made from `recipe`.
+  std::vector<std::string> ProblemsOf(const std::string& recipeText) {
+    TempFolder folder;
+    for (const char* shared : {"templates", "resources", "materials", "meshes"})
+      fs::create_directory_symlink(kAssets / shared, folder / shared);
+    fs::create_directory(folder / "scenes");
+    std::vector<std::string> errors;
+    std::optional<levelgen::Recipe> recipe = levelgen::ParseRecipe(recipeText, "recipe", errors);
+    EXPECT_TRUE(recipe.has_value()) << (errors.empty() ? "" : errors.front());
+    if (!recipe) return {};
+    auto exists = [&](const std::string& path) { return fs::exists(kAssets / path); };
+    engine::testing::WriteText(folder / "scenes" / "Level1.json", levelgen::GenerateLevel(*recipe, exists).text);
+    engine::Resources::SetAssetsFolder(folder.Path());
+    std::vector<std::string> problems = CheckLevelData("Level1");
+    engine::Resources::SetAssetsFolder(previous_);
+    return problems;
+  }
+
+  fs::path previous_ = {};
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string all;
+  for (const std::string& line : lines) all += line + "\n";
+  return all;
+}
+
+TEST_F(LevelValidatorTest, EveryShippedLevelHasSoundData) {
+  engine::Resources::SetAssetsFolder(kAssets);
+  engine::ProblemList listProblems;
+  const std::vector<std::string> build = engine::SceneLoader::ReadBuildList(listProblems);
+  ASSERT_TRUE(listProblems.Empty());
+  ASSERT_GT(build.size(), 1u);
+  for (size_t i = 1; i < build.size(); ++i) {
+    LevelFigures figures;
+    EXPECT_EQ(Joined(CheckLevelData(build[i], &figures)), "") << build[i];
+    EXPECT_GE(figures.length, 300.0) << build[i];
+    EXPECT_GT(figures.props, 0) << build[i];
+  }
+}
+
+TEST_F(LevelValidatorTest, BrokenLevelDataIsNamedDownToTheField) {
+  struct Case {
+    const char* what;
+    const char* obstacles;
+    const char* named;
+  };
+  const std::vector<Case> cases = {
+      {"a wall without power", R"({"kind": "walls", "at": 150, "powers": [3, 0, 5, 2]})",
+       "Drill Walls/Drill Walls (SelectWalls): wall 2 has power 0; every wall needs power 1 or more"},
+      {"a row of one wall", R"({"kind": "walls", "at": 150, "powers": [4]})",
+       "a row needs at least two walls, it has 1"},
+      {"a segment that does not exist", R"({"kind": "mines", "at": 150, "segments": [1, 7]})",
+       "resources/Minefield/S7"},
+      {"a rebuilt field drawing from missing segments",
+       R"({"kind": "mines", "at": 150, "rebuild": true, "types": 5, "segmentCount": 2})",
+       "Mine Fields/Mine Field (MineField): segment S4 has no file resources/Minefield/S4.json"},
+      {"a crowd too narrow to spawn in", R"({"kind": "crowd", "at": 150, "width": 0.5})",
+       "Crowds/Crowd (CrowdSpawner): 'ellipseWidth' is 0.5"},
+  };
+  for (const Case& c : cases) {
+    const std::string recipe = std::string(R"({"name": "Level1", "length": 300, "obstacles": [)") + c.obstacles + "]}";
+    const std::string problems = Joined(ProblemsOf(recipe));
+    EXPECT_NE(problems.find(c.named), std::string::npos) << c.what << " gave:\n" << problems;
+  }
+}
+
+TEST_F(LevelValidatorTest, ALevelWithoutAFinishIsRefused) {
+  const std::string problems = Joined(ProblemsOf(R"({"name": "Level1", "length": 300, "finish": false})"));
+  EXPECT_NE(problems.find("the level needs exactly one Finish, it has 0"), std::string::npos) << problems;
+}
+
+}  // namespace
+}  // namespace burrow::app

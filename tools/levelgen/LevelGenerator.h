@@ -1,0 +1,19 @@
+#pragma once
+// Recipe in, level scene out: the same recipe gives the same bytes on every machine.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Recipe.h"
+
+namespace burrow::levelgen {
+
+struct GeneratedLevel {
+  std::string text = {};                  // the scene file, ready to write
+  std::vector<std::string> warnings = {};  // content left out because its template is not there yet
+};
+
+// `assetExists` answers for a path under the assets folder ("templates/Drill/SelectWalls.json").
+GeneratedLevel GenerateLevel(const Recipe& recipe, const std::function<bool(const std::string&)>& assetExists);
+
+}  // namespace burrow::levelgen
