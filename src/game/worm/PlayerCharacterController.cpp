@@ -194,7 +194,8 @@ void PlayerCharacterController::Die() {
 Vec3 PlayerCharacterController::GetSplinePointPosition(int index) const {
   Spline* spline = _wormSpline.Get();
   if (!spline || index < 0 || index >= spline->PointCount()) {
-    LogBadWorm("no body spline point " + std::to_string(index));
+    // Once the visible worm is gone (dead, or used up at the finish) its body points went with it.
+    if (spline || WormParentObject.Get()) LogBadWorm("no body spline point " + std::to_string(index));
     return GetTransform().Position();
   }
   return spline->GetPoint(index, Spline::Space::World).position;
