@@ -2,21 +2,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
+#include "app/AutopilotRules.h"
+#include "app/AutopilotScreens.h"
+#include "app/AutopilotSight.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "game/flow/AState.h"
+#include "game/flow/CoreGameState.h"
+#include "game/flow/DeathMenuState.h"
+#include "game/flow/FinishMenuState.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/MainMenuState.h"
 #include "game/flow/TrackManager.h"
+#include "game/progress/UpgradeItemManager.h"
+#include "game/shared/Enums.h"
 #include "game/worm/PlayerCharacterController.h"
 #include "game/worm/SlideRotateMovement.h"
+#include "game/worm/WormInterraction.h"
 
 namespace burrow::app {
 namespace {
@@ -26,26 +39,49 @@ using engine::Vec2;
 
 constexpr float kWormHalfWidth = 0.55f;
 constexpr float kEdgeMarginPixels = 24.f;
+constexpr float kWeaveWeight = 0.2f;  // weaving only breaks ties between lanes with nothing in them
 
 std::string LaneName(int lane) {
   if (lane == 0) return "0";
   return (lane > 0 ? "+" : "") + std::to_string(lane);
 }
 
-// The tap lands in the middle of the screen, clear of the menu's controls.
-Vec2 TapPoint() {
-  return {static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.45f};
+float HeadRadius(const game::PlayerCharacterController& worm) {
+  const auto* head = worm.GetGameObject().GetComponentInChildren<game::WormInterraction>();
+  const auto* sphere = head ? head->GetGameObject().GetComponent<engine::SphereCollider>() : nullptr;
+  if (!sphere) return kWormHalfWidth;
+  const engine::Vec3 scale = sphere->GetTransform().LossyScale();
+  return std::fabs(sphere->Radius()) * std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
 }
 
 }  // namespace
 
-Autopilot::Autopilot(engine::World& world, uint64_t seed) : world_(&world) {
+Autopilot::Autopilot(engine::World& world, uint64_t seed, AutopilotSettings settings)
+    : world_(&world), settings_(settings) {
   AddRule(std::make_unique<StayOnTrackRule>(kWormHalfWidth));
+  AddRule(std::make_unique<DrillRule>());
+  AddRule(std::make_unique<BarrierRule>());
+  if (settings_.mode == AutopilotSettings::Mode::Mines) {
+    AddRule(std::make_unique<MineRule>(true));
+  } else {
+    AddRule(std::make_unique<MineRule>());
+    AddRule(std::make_unique<EatRule>());
+    AddRule(std::make_unique<FinishRule>());
+  }
+  AddRule(std::make_unique<SteadyRule>());
   // Its own generator: the game's random draws stay the same with or without the autopilot.
-  AddRule(std::make_unique<WeaveRule>(seed ^ 0x9e3779b97f4a7c15ull, 1.6f, 3.2f));
+  AddRule(std::make_unique<WeaveRule>(seed ^ 0x9e3779b97f4a7c15ull, 1.6f, 3.2f, kWeaveWeight));
 }
 
-void Autopilot::AddRule(std::unique_ptr<LaneRule> rule) { rules_.push_back(std::move(rule)); }
+void Autopilot::AddRule(std::unique_ptr<LaneRule> rule) {
+  for (std::string& tag : rule->WatchedTags())
+    if (std::find(watched_.begin(), watched_.end(), tag) == watched_.end()) watched_.push_back(std::move(tag));
+  rules_.push_back(std::move(rule));
+}
+
+bool Autopilot::HasRule(std::string_view name) const {
+  return std::any_of(rules_.begin(), rules_.end(), [name](const auto& rule) { return rule->Name() == name; });
+}
 
 void Autopilot::BeforeFrame() {
   game::GameManager* machine = game::GameManager::instance();
@@ -58,13 +94,11 @@ void Autopilot::BeforeFrame() {
   if (state != lastState_) NoteState(state);
 
   if (state == "MainMenuState") {
-    auto* menu = static_cast<game::MainMenuState*>(top);
-    engine::Canvas* canvas = menu->mainCanvas.Get();
-    PlayMenu(canvas && canvas->DrawEnabled() && canvas->GetGameObject().ActiveInHierarchy() &&
-             !menu->isSettingsMenuActive);
+    PlayMenu(*static_cast<game::MainMenuState*>(top));
     return;
   }
   if (state == "CoreGameState") {
+    if (TapForSpeed(*static_cast<game::CoreGameState*>(top))) return;
     game::TrackManager* track = game::TrackManager::instance();
     game::PlayerCharacterController* worm = track ? track->PlayerCharacterController.Get() : nullptr;
     if (worm && !worm->IsDead()) {
@@ -72,16 +106,29 @@ void Autopilot::BeforeFrame() {
       return;
     }
   }
+  if (state == "DeathMenuState") {
+    engine::Canvas* canvas = static_cast<game::DeathMenuState*>(top)->deathCanvas.Get();
+    PressOnScreen(canvas ? &canvas->GetGameObject() : nullptr, "TryAgain", "Try Again");
+    return;
+  }
+  if (state == "FinishMenuState") {
+    engine::Canvas* canvas = static_cast<game::FinishMenuState*>(top)->finishCanvas.Get();
+    PressOnScreen(canvas ? &canvas->GetGameObject() : nullptr, "GoToTheNextLevel", "Continue");
+    return;
+  }
   Release();
 }
 
 void Autopilot::NoteState(const std::string& state) {
+  screenSince_ = -1.0;
+  lastTap_ = -1.0;
+  warnedNoControl_ = false;
   if (state == "MainMenuState") {
     phase_ = Phase::Menu;
-    menuSince_ = -1.0;
   } else if (state == "CoreGameState") {
     phase_ = Phase::Running;
     Log::Info("Autopilot: run started, steering from lane " + LaneName(lane_));
+    for (const auto& rule : rules_) rule->StartRun();
     nextPlan_ = 0.0;
   } else if (phase_ == Phase::Running) {
     phase_ = Phase::Over;
@@ -90,37 +137,110 @@ void Autopilot::NoteState(const std::string& state) {
   lastState_ = state;
 }
 
-void Autopilot::PlayMenu(bool menuShowing) {
+// ---- screens --------------------------------------------------------------------------------------
+
+void Autopilot::PlayMenu(game::MainMenuState& menu) {
   Release();
-  if (!menuShowing) {
-    menuSince_ = -1.0;
+  engine::Canvas* canvas = menu.mainCanvas.Get();
+  const bool showing =
+      canvas && canvas->DrawEnabled() && canvas->GetGameObject().ActiveInHierarchy() && !menu.isSettingsMenuActive;
+  if (!showing) {
+    screenSince_ = -1.0;
     return;
   }
   const double now = world_->Time();
-  if (menuSince_ < 0.0) {
-    menuSince_ = now;
+  if (screenSince_ < 0.0) {
+    screenSince_ = now;
     Log::Info("Autopilot: menu is up");
   }
-  if (now - menuSince_ < kMenuPauseSeconds) return;
+  if (now - screenSince_ < kMenuPauseSeconds) return;
+  if (lastTap_ >= 0.0 && now - lastTap_ < kBuyPauseSeconds) return;
+  if (settings_.buySpeed && TryBuying(menu, now)) return;
   if (lastTap_ >= 0.0 && now - lastTap_ < kRetapSeconds) return;
   Log::Info("Autopilot: tapping to play");
-  engine::Input::Press(kFingerId, TapPoint());
-  engine::Input::Release(kFingerId);
+  Tap(OpenSpot());
   lastTap_ = now;
   ++taps_;
   lane_ = 0;
 }
 
+bool Autopilot::TryBuying(game::MainMenuState& menu, double now) {
+  std::vector<game::UpgradeItemManager*> items;
+  menu.GetGameObject().GetComponentsInChildren<game::UpgradeItemManager>(items);
+  for (game::UpgradeItemManager* item : items) {
+    if (item->upgradeItem != game::Enums::UpgradeItem::Speed) continue;
+    engine::Button* button = FindButton(item->GetGameObject(), "OnUpgradeButtonClick");
+    // A button the points do not cover is dimmed and takes no taps.
+    const std::optional<Vec2> at = button ? TapPointOf(*button) : std::nullopt;
+    if (!at) return false;
+    const engine::Label* price = item->priceText.Get();
+    Log::Info("Autopilot: buying Speed" + (price ? " for " + price->Text() + " points" : std::string()));
+    Tap(*at);
+    lastTap_ = now;
+    ++purchases_;
+    return true;
+  }
+  return false;
+}
+
+void Autopilot::PressOnScreen(const engine::GameObject* screen, std::string_view method, std::string_view fallback) {
+  Release();
+  if (!screen || !screen->ActiveInHierarchy()) {
+    screenSince_ = -1.0;
+    return;
+  }
+  const double now = world_->Time();
+  if (screenSince_ < 0.0) screenSince_ = now;
+  if (now - screenSince_ < kScreenPauseSeconds) return;
+  if (lastTap_ >= 0.0 && now - lastTap_ < kRetapSeconds) return;
+  engine::Button* button = FindButton(*screen, method);
+  const std::optional<Vec2> at = button ? TapPointOf(*button) : std::nullopt;
+  if (!at) {
+    if (!warnedNoControl_) Log::Warning("Autopilot: nothing to press on this screen for " + std::string(method));
+    warnedNoControl_ = true;
+    return;
+  }
+  const std::string caption = CaptionOf(*button);
+  Log::Info("Autopilot: pressing " + (caption.empty() ? std::string(fallback) : caption));
+  Tap(*at);
+  lastTap_ = now;
+  ++taps_;
+}
+
+bool Autopilot::TapForSpeed(game::CoreGameState& core) {
+  engine::Button* button = core.tapButton.Get();
+  const std::optional<Vec2> at = button ? TapPointOf(*button) : std::nullopt;
+  if (!at) {
+    if (runUpTapsFrom_ != kNoRunUp) {
+      Log::Info("Autopilot: tapped " + std::to_string(speedTaps_ - runUpTapsFrom_) + " times in the run-up");
+      runUpTapsFrom_ = kNoRunUp;
+    }
+    return false;
+  }
+  Release();
+  if (runUpTapsFrom_ == kNoRunUp) {
+    Log::Info("Autopilot: tapping to speed up");
+    runUpTapsFrom_ = speedTaps_;
+  }
+  const double now = world_->Time();
+  if (lastTap_ >= 0.0 && now - lastTap_ < kSpeedTapSeconds) return true;
+  Tap(*at);
+  lastTap_ = now;
+  ++speedTaps_;
+  return true;
+}
+
+// ---- steering -------------------------------------------------------------------------------------
+
 void Autopilot::Steer(game::PlayerCharacterController& worm) {
   game::SlideRotateMovement* steering = worm.slideRotateMovement.Get();
-  if (!steering || !worm.IsMoving()) {
+  if (!steering || !worm.IsMoving() || !steering->IsInputEnabled()) {
     Release();
     return;
   }
   const engine::Vec3 head = worm.GetSplinePointPosition(0);
-  const float band = steering->slideLimit > 0.f ? steering->slideLimit : 1.f;
   if (world_->Time() >= nextPlan_) {
-    Plan(worm, head.x, head.z, band);
+    Plan(worm, head.x, head.z);
     nextPlan_ = world_->Time() + kReplanSeconds;
   }
 
@@ -153,12 +273,19 @@ void Autopilot::Steer(game::PlayerCharacterController& worm) {
   engine::Input::MoveTo(kFingerId, finger_);
 }
 
-void Autopilot::Plan(game::PlayerCharacterController& worm, float headX, float headZ, float band) {
+void Autopilot::Plan(game::PlayerCharacterController& worm, float headX, float headZ) {
+  game::SlideRotateMovement& steering = *worm.slideRotateMovement.Get();
+  const float band = steering.slideLimit > 0.f ? steering.slideLimit : 1.f;
   ahead_.time = world_->Time();
   ahead_.headX = headX;
   ahead_.headZ = headZ;
+  ahead_.headRadius = HeadRadius(worm);
+  ahead_.wormHp = worm.WormHp();
   ahead_.bandHalfWidth = band;
   ahead_.laneSpacing = band * kLaneSpacingOfBand;
+  constexpr float kFree = std::numeric_limits<float>::infinity();
+  ahead_.leftLimit = steering.IsCustomSlideLimit() ? steering.leftmostSlideLimit : -kFree;
+  ahead_.rightLimit = steering.IsCustomSlideLimit() ? steering.rightmostSlideLimit : kFree;
   ahead_.currentLane = lane_;
   ahead_.centreX = 0.f;
   if (auto* follower = worm.GetGameObject().GetComponent<engine::SplineFollower>()) {
@@ -168,26 +295,30 @@ void Autopilot::Plan(game::PlayerCharacterController& worm, float headX, float h
     }
   }
   ahead_.sightings.clear();
+  LookAhead(*world_, &worm.GetGameObject(), watched_, headZ, kSightBehindMetres, kSightMetres, ahead_.sightings,
+            found_);
   for (const auto& rule : rules_) {
-    for (const std::string& tag : rule->WatchedTags()) {
-      found_.clear();
-      world_->FindObjectsWithTag(tag, found_);
-      for (engine::GameObject* object : found_) {
-        const engine::Vec3 p = object->GetTransform().Position();
-        if (p.z >= headZ && p.z <= headZ + kLookAheadMetres * 2.f) ahead_.sightings.push_back({tag, p.x, p.z});
-      }
-    }
+    rule->Prepare(ahead_);
+    if (std::string note = rule->TakeNote(); !note.empty()) Log::Info("Autopilot: " + note);
   }
-  for (const auto& rule : rules_) rule->Prepare(ahead_);
 
   const LaneChoice choice = ChooseLane(ahead_, rules_);
   if (choice.lane != lane_) {
+    const bool sentence = choice.reason.rfind("to ", 0) == 0;
     Log::Info("Autopilot: steering to lane " + LaneName(choice.lane) +
-              (choice.reason.empty() ? std::string() : " (" + std::string(choice.reason) + ")"));
+              (choice.reason.empty() ? std::string()
+               : sentence            ? " " + choice.reason
+                                     : " (" + choice.reason + ")"));
     lane_ = choice.lane;
   }
-  // The lanes follow the track's bends; the head stays inside its band whatever the bend.
-  targetX_ = std::clamp(ahead_.LaneX(lane_), -band, band);
+  targetX_ = choice.x;
+}
+
+// ---- fingers --------------------------------------------------------------------------------------
+
+void Autopilot::Tap(Vec2 at) {
+  engine::Input::Press(kTapFingerId, at);
+  engine::Input::Release(kTapFingerId);
 }
 
 void Autopilot::Press(Vec2 at) {

@@ -1,62 +1,103 @@
 #pragma once
-// Plays the game as a person would, through injected touches only: taps to start once the menu is up, then
-// keeps a finger on the screen and drags it sideways to bring the worm's head to the lane it chose from what
-// lies ahead (AutopilotLanes.h). Called once before every frame, in headless and windowed runs alike.
+// Plays the whole game as a person would, through injected touches only: buys an upgrade in the menu's shop
+// when asked to and it can pay, taps to start, keeps a finger on the screen and drags it sideways to bring
+// the worm's head where its rules want it (AutopilotLanes.h, AutopilotRules.h), taps the speed-up control in
+// the finish run-up, and presses the continue and try-again controls of the end screens. It finds controls by
+// their on-screen rectangles (AutopilotScreens.h). Called once before every frame, headless and windowed.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/AutopilotLanes.h"
 #include "engine/core/Maths.h"
 #include "engine/core/World.h"
 
-namespace burrow::game {
-class PlayerCharacterController;
+namespace burrow::engine {
+class Button;
 }
+
+namespace burrow::game {
+class CoreGameState;
+class MainMenuState;
+class PlayerCharacterController;
+}  // namespace burrow::game
 
 namespace burrow::app {
 
+struct AutopilotSettings {
+  enum class Mode {
+    Play,   // eat, dodge mines, drill what it can afford, finish
+    Mines,  // for tests: runs into mines until the worm dies
+  };
+  Mode mode = Mode::Play;
+  bool buySpeed = false;  // buy the Speed upgrade in the menu whenever the points allow
+};
+
 class Autopilot {
  public:
-  static constexpr int kFingerId = 1;            // the mouse is finger 0; a person at the window keeps it
-  static constexpr float kMenuPauseSeconds = 0.6f;  // a beat between the menu showing and the tap
-  static constexpr float kRetapSeconds = 1.5f;      // the menu is still up: tap again
-  static constexpr float kReplanSeconds = 0.25f;
+  static constexpr int kFingerId = 1;                // steering; the mouse is finger 0, a person at the window keeps it
+  static constexpr int kTapFingerId = 2;             // taps on the screen and its controls
+  static constexpr float kMenuPauseSeconds = 0.6f;   // a beat between a screen showing and the first tap
+  static constexpr float kScreenPauseSeconds = 1.f;  // end screens: let the result sink in
+  static constexpr float kRetapSeconds = 1.5f;       // the screen is still up: tap again
+  static constexpr float kBuyPauseSeconds = 0.5f;    // between two purchases
+  static constexpr float kSpeedTapSeconds = 0.1f;    // taps in the finish run-up, ten a second
+  static constexpr float kReplanSeconds = 0.2f;
   static constexpr float kLookAheadMetres = 12.f;
+  static constexpr float kSightMetres = 30.f;  // how far in front objects are seen
+  static constexpr float kSightBehindMetres = 2.f;
   static constexpr float kDragPixelsPerSecond = 1400.f;
-  static constexpr float kOnTargetMetres = 0.1f;
+  static constexpr float kOnTargetMetres = 0.015f;
   static constexpr float kLaneSpacingOfBand = 0.68f;  // lane spacing as a share of the steering band's half-width
 
-  Autopilot(engine::World& world, uint64_t seed);
+  Autopilot(engine::World& world, uint64_t seed, AutopilotSettings settings = {});
 
   // Rules are scored in the order they were added.
   void AddRule(std::unique_ptr<LaneRule> rule);
+  bool HasRule(std::string_view name) const;
 
   // Looks at the game and queues this frame's touches; the world applies them in its input step.
   void BeforeFrame();
 
   int TargetLane() const { return lane_; }
+  float TargetX() const { return targetX_; }
   uint64_t Taps() const { return taps_; }
+  uint64_t SpeedTaps() const { return speedTaps_; }
+  uint64_t Purchases() const { return purchases_; }
 
  private:
   enum class Phase { Waiting, Menu, Running, Over };
 
   void NoteState(const std::string& state);
-  void PlayMenu(bool menuShowing);
+  void PlayMenu(game::MainMenuState& menu);
+  bool TryBuying(game::MainMenuState& menu, double now);
+  // An end screen: after a pause, tap the control bound to `method`; `fallback` names it in the log when it
+  // has no caption.
+  void PressOnScreen(const engine::GameObject* screen, std::string_view method, std::string_view fallback);
+  bool TapForSpeed(game::CoreGameState& core);
   void Steer(game::PlayerCharacterController& worm);
-  void Plan(game::PlayerCharacterController& worm, float headX, float headZ, float band);
+  void Plan(game::PlayerCharacterController& worm, float headX, float headZ);
+  void Tap(engine::Vec2 at);
   void Press(engine::Vec2 at);
   void Release();
 
   engine::World* world_ = nullptr;
+  AutopilotSettings settings_ = {};
   std::vector<std::unique_ptr<LaneRule>> rules_ = {};
+  std::vector<std::string> watched_ = {};
   std::vector<engine::GameObject*> found_ = {};
   Phase phase_ = Phase::Waiting;
   std::string lastState_ = {};
-  double menuSince_ = -1.0;
+  double screenSince_ = -1.0;  // when the current menu or end screen was first seen showing
   double lastTap_ = -1.0;
   uint64_t taps_ = 0;
+  uint64_t speedTaps_ = 0;
+  uint64_t purchases_ = 0;
+  bool warnedNoControl_ = false;
+  static constexpr uint64_t kNoRunUp = ~uint64_t{0};
+  uint64_t runUpTapsFrom_ = kNoRunUp;  // SpeedTaps() when the run-up's tap control showed
   double nextPlan_ = 0.0;
   int lane_ = 0;
   float targetX_ = 0.f;

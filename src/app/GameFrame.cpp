@@ -5,7 +5,11 @@
 namespace burrow::app {
 
 GameFrame::GameFrame(engine::World& world, const Options& options, uint64_t seed) : world_(&world) {
-  if (options.autoplay) autopilot_ = std::make_unique<Autopilot>(world, seed);
+  if (!options.autoplay) return;
+  AutopilotSettings settings;
+  settings.mode = options.autoplayMode == "mines" ? AutopilotSettings::Mode::Mines : AutopilotSettings::Mode::Play;
+  settings.buySpeed = options.autoplayBuy;
+  autopilot_ = std::make_unique<Autopilot>(world, seed, settings);
 }
 
 void GameFrame::Run(float frameSeconds) {

@@ -1,0 +1,132 @@
+// The autopilot playing the real game from the outside: the real program on the real assets, headless, each run
+// with its own player record, judged by the analytics it reports and the record it leaves.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/services/TempFolder.h"
+
+namespace burrow::app {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::testing::TempFolder;
+using nlohmann::json;
+
+struct RunResult {
+  int status = -1;
+  std::string log;
+  std::vector<json> events;  // the analytics log, in order
+};
+
+class AutoplayWholeGameTest : public ::testing::Test {
+ protected:
+  fs::path Data() const { return folder_ / "data"; }
+
+  // A player record to start from, as the game stores it.
+  void StartFrom(const json& prefs) {
+    fs::create_directories(Data());
+    std::ofstream(Data() / "prefs.json") << prefs.dump();
+  }
+
+  RunResult Play(const std::string& flags, int frames) {
+    const fs::path log = folder_ / "run.log";
+    const std::string command = "\"" + std::string(BURROW_BINARY) + "\" --headless " + flags + " --seed 11 --frames " +
+                                std::to_string(frames) + " --assets \"" + BURROW_SOURCE_DIR +
+                                "/assets\" --data-dir \"" + Data().string() + "\" > \"" + log.string() + "\" 2>&1";
+    const int raw = std::system(command.c_str());
+    RunResult run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::stringstream text;
+    text << std::ifstream(log).rdbuf();
+    run.log = text.str();
+    std::ifstream in(Data() / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      json event = json::parse(line, nullptr, false);
+      if (!event.is_discarded()) run.events.push_back(std::move(event));
+    }
+    return run;
+  }
+
+  int StoredInt(const std::string& key) const {
+    json prefs = json::parse(std::ifstream(Data() / "prefs.json"), nullptr, false);
+    if (prefs.is_discarded() || !prefs.contains(key)) return -1;
+    const json& entry = prefs[key];
+    if (entry.is_number_integer()) return entry.get<int>();
+    if (entry.is_object() && entry.contains("int")) return entry["int"].get<int>();
+    return -1;
+  }
+
+ private:
+  TempFolder folder_;
+};
+
+// "name:level" for every level, death and retry event, in order.
+std::vector<std::string> Story(const std::vector<json>& events) {
+  std::vector<std::string> story;
+  for (const json& event : events) {
+    const std::string name = event.value("event", "");
+    if (name != "level_start" && name != "level_finish" && name != "Death" && name != "TryAgainAfterDeath") continue;
+    const json& level = event["params"]["level_number"];
+    story.push_back(name + ":" + std::to_string(level.is_number() ? level.get<int>() : -1));
+  }
+  return story;
+}
+
+TEST_F(AutoplayWholeGameTest, LevelsOneToThreeAreFinishedOneAfterTheOther) {
+  const RunResult run = Play("--autoplay", 11500);
+  ASSERT_EQ(run.status, 0) << run.log;
+
+  std::vector<std::string> story = Story(run.events);
+  ASSERT_GE(story.size(), 6u) << run.log;
+  story.resize(6);
+  EXPECT_EQ(story, (std::vector<std::string>{"level_start:1", "level_finish:1", "level_start:2", "level_finish:2",
+                                             "level_start:3", "level_finish:3"}))
+      << run.log;
+  EXPECT_NE(run.log.find("Autopilot: tapping to speed up"), std::string::npos);
+  EXPECT_NE(run.log.find("Autopilot: pressing"), std::string::npos);
+  EXPECT_GE(StoredInt("CurrentLevel"), 4);
+}
+
+TEST_F(AutoplayWholeGameTest, TheMinesModeDiesAndTriesTheSameLevelAgain) {
+  StartFrom({{"CurrentLevel", 5}, {"CurrentDisplayedLevel", 5}});  // the first level with a mine field
+  const RunResult run = Play("--autoplay-mode mines", 4500);
+  ASSERT_EQ(run.status, 0) << run.log;
+
+  std::vector<std::string> story = Story(run.events);
+  ASSERT_GE(story.size(), 4u) << run.log;
+  story.resize(4);
+  EXPECT_EQ(story, (std::vector<std::string>{"level_start:5", "Death:5", "TryAgainAfterDeath:5", "level_start:5"}))
+      << run.log;
+  EXPECT_NE(run.log.find("Autopilot: steering into mines"), std::string::npos);
+  EXPECT_EQ(StoredInt("CurrentLevel"), 5);
+}
+
+TEST_F(AutoplayWholeGameTest, BuyingSpeedInTheMenuSpendsItsPriceBeforeThePlay) {
+  StartFrom({{"EarnedPoints", 130}});  // enough for the first Speed level (100), not the second (125)
+  const RunResult run = Play("--autoplay-buy", 600);
+  ASSERT_EQ(run.status, 0) << run.log;
+
+  std::vector<std::string> names;
+  for (const json& event : run.events) names.push_back(event.value("event", ""));
+  ASSERT_EQ(names, (std::vector<std::string>{"Upgrade", "level_start"})) << run.log;
+  EXPECT_EQ(run.events[0]["params"], (json{{"UpgradeItem", "Speed"}, {"Level", 2}}));
+  EXPECT_NE(run.log.find("Autopilot: buying Speed for 100 points"), std::string::npos) << run.log;
+  EXPECT_EQ(StoredInt("EarnedPoints"), 30);
+}
+
+TEST_F(AutoplayWholeGameTest, AnUnknownAutopilotModeIsRefusedByName) {
+  const RunResult run = Play("--autoplay-mode fly", 1);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.log.find("--autoplay-mode: expected play or mines, got 'fly'"), std::string::npos) << run.log;
+}
+
+}  // namespace
+}  // namespace burrow::app
