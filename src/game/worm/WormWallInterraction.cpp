@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/shared/Tags.h"
+#include "game/track/DrillSelectWalls.h"
 #include "game/track/VerticalWallBarrier.h"
 #include "game/worm/PlayerCharacterController.h"
 
@@ -27,7 +28,14 @@ void WormWallInterraction::OnTriggerEnter(engine::Collider& other) {
   WormContactActions* worm = Worm();
   if (!worm) return;
   if (object.CompareTag(Tags::SelectWallObstacle)) {
-    worm->StartDrill();
+    // Only a drill sequence of the row sets the worm running again, so a wall touched when none runs (say,
+    // the neighbour of a wall just drilled through) starts one; otherwise the worm would stand for good.
+    SelectWalls* row = object.GetComponentInParent<SelectWalls>();
+    if (row && !row->IsDrilling()) {
+      row->StartDrill(*this);
+    } else {
+      worm->StartDrill();
+    }
   } else if (object.CompareTag(Tags::BarrierEnter)) {
     if (const auto* barrier = object.GetComponentInParent<VerticalWallBarrier>()) {
       const engine::Vec2 limits = barrier->GetLimits(GetTransform());
