@@ -10,16 +10,6 @@
 
 namespace burrow::game {
 
-namespace {
-
-// The state machine makes the record before any screen opens; making it here keeps a bare scene safe.
-PlayerData& Record() {
-  PlayerData::Create();
-  return *PlayerData::Instance();
-}
-
-}  // namespace
-
 void SettingsMenu::Describe(engine::TypeBuilder<SettingsMenu>& type) {
   type.Field("vibrationToggle", &SettingsMenu::vibrationToggle, "object with the vibration Toggle");
   type.Field("mainMenuCanvas", &SettingsMenu::mainMenuCanvas, "the menu screen, with MainMenuState on its object");
@@ -29,14 +19,14 @@ void SettingsMenu::Describe(engine::TypeBuilder<SettingsMenu>& type) {
 }
 
 void SettingsMenu::OnStart() {
-  if (engine::Toggle* toggle = VibrationToggle()) toggle->SetIsOn(Record().IsVibrationActive());
+  if (engine::Toggle* toggle = VibrationToggle()) toggle->SetIsOn(PlayerData::Ensure().IsVibrationActive());
 }
 
 void SettingsMenu::ToggleVibrations() {
   engine::Toggle* toggle = VibrationToggle();
   if (!toggle) return;
   const bool on = toggle->IsOn();
-  Record().SetIsVibrationActive(on);
+  PlayerData::Ensure().SetIsVibrationActive(on);
   engine::Haptics::SetHapticsActive(on);
   Analytics::TrackVibrationToggle();
 }

@@ -54,6 +54,11 @@ void PlayerData::Create() {
                     std::to_string(_instance->EarnedPoints()) + " points");
 }
 
+PlayerData& PlayerData::Ensure() {
+  Create();
+  return *_instance;
+}
+
 int PlayerData::CurrentLevel() const {
   return GetInt(currentLevel, kDefaultLevel);
 }

@@ -16,6 +16,9 @@ class PlayerData {
   static void Create();
   // Null until Create() has run.
   static PlayerData* Instance() { return _instance.get(); }
+  // The record, made first if there is none: the state machine makes it before any screen opens, but a screen
+  // in a bare scene must not find it missing.
+  static PlayerData& Ensure();
 
   int CurrentLevel() const;  // the real level number: picks the level scene
   void SetCurrentLevel(int value);

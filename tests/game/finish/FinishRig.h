@@ -7,7 +7,6 @@
 
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/EngineTypes.h"
@@ -22,10 +21,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/services/AnalyticsClient.h"
 #include "engine/services/FieldOfViewShaker.h"
-#include "engine/services/MemoryPreferencesStore.h"
-#include "engine/services/Preferences.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/Button.h"
@@ -35,6 +31,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "fixtures/CodeTemplate.h"
+#include "fixtures/FollowCameraRig.h"
+#include "fixtures/GameServices.h"
+#include "fixtures/LogErrors.h"
+#include "fixtures/NamedState.h"
 #include "game/GameTypes.h"
 #include "game/finish/DestructableFinishBlock.h"
 #include "game/finish/Finish.h"
@@ -63,19 +63,6 @@ using engine::Vec3;
 inline const Color kRed{1.f, 0.f, 0.f, 1.f};
 inline const Color kBlue{0.f, 0.f, 1.f, 1.f};
 
-// A state that is only a name to switch to.
-class NamedScreen : public AState {
- public:
-  explicit NamedScreen(std::string name) : name_(std::move(name)) {}
-  void Enter(AState*) override {}
-  void Exit(AState*) override {}
-  void Tick() override {}
-  std::string GetName() const override { return name_; }
-
- private:
-  std::string name_;
-};
-
 class FinishRig {
  public:
   static constexpr float kDt = 1.f / 60.f;
@@ -93,8 +80,8 @@ class FinishRig {
     engine::GameObject& machine = world.CreateObject("GameManager");
     machine.SetActive(false);
     manager = machine.AddComponent<GameManager>();
-    manager->states = {machine.AddComponent<NamedScreen>("CoreGameState"),
-                       machine.AddComponent<NamedScreen>("FinishMenuState")};
+    manager->states = {machine.AddComponent<fixtures::NamedState>("CoreGameState"),
+                       machine.AddComponent<fixtures::NamedState>("FinishMenuState")};
     machine.SetActive(true);
 
     parameters = world.CreateObject("WorldParameters").AddComponent<WorldParametersManager>();
@@ -197,23 +184,10 @@ class FinishRig {
   }
   // Errors other than the bare worm's complaints about the body it lacks.
   std::vector<std::string> FinishErrors() const {
-    std::vector<std::string> errors;
-    for (const std::string& line : log.Errors())
-      if (line.rfind("PlayerCharacterController", 0) != 0) errors.push_back(line);
-    return errors;
+    return fixtures::ErrorsNotStartingWith(log, "PlayerCharacterController");
   }
 
-  // Set up before the world, torn down after it: objects may touch them while they are destroyed.
-  struct Services {
-    Services() {
-      engine::Preferences::Set(std::make_unique<engine::MemoryPreferencesStore>());
-      engine::AnalyticsClient::SetInstance(std::make_unique<engine::AnalyticsClient>());
-    }
-    ~Services() {
-      engine::AnalyticsClient::SetInstance(nullptr);
-      engine::Preferences::Set(nullptr);
-    }
-  } services;
+  fixtures::GameServices services;
   engine::LogCapture log;
   engine::World world;
   PlayerData* record = nullptr;
@@ -282,15 +256,11 @@ class FinishRig {
   }
 
   void BuildCamera() {
-    engine::GameObject& rig = world.CreateObject("CameraRig");
-    rig.SetActive(false);
-    engine::GameObject& view = world.CreateObject("Camera", &rig.GetTransform());
-    view.GetTransform().SetLocalPosition(SplineFollowCamera::kRunCameraLocalPosition);
-    view.GetTransform().SetLocalRotation(engine::Euler(SplineFollowCamera::kRunCameraLocalEuler));
-    camera = view.AddComponent<engine::Camera>();
-    shaker = view.AddComponent<engine::FieldOfViewShaker>();
-    follow = rig.AddComponent<SplineFollowCamera>();
-    rig.SetActive(true);
+    const fixtures::FollowCameraRig rig = fixtures::FollowCameraRig::BuildInactive(world);
+    camera = rig.camera;
+    shaker = camera->GetGameObject().AddComponent<engine::FieldOfViewShaker>();
+    follow = rig.follow;
+    rig.root->SetActive(true);
     follow->StopFollow();  // the camera stays put; coins only need it to find the screen
   }
   void BuildOverlay() {

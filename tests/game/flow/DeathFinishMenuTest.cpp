@@ -14,13 +14,13 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/Haptics.h"
-#include "engine/services/MemoryPreferencesStore.h"
-#include "engine/services/Preferences.h"
 #include "engine/services/RecordingHapticsBackend.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "fixtures/GameServices.h"
+#include "fixtures/NamedState.h"
 #include "game/GameTypes.h"
 #include "game/finish/FinishManager.h"
 #include "game/flow/AState.h"
@@ -38,19 +38,6 @@ namespace {
 using engine::AnalyticsParams;
 using engine::AnalyticsRecord;
 
-// The menu and the run are only names to switch to here.
-class NamedScreen : public AState {
- public:
-  explicit NamedScreen(std::string name) : name_(std::move(name)) {}
-  void Enter(AState*) override {}
-  void Exit(AState*) override {}
-  void Tick() override {}
-  std::string GetName() const override { return name_; }
-
- private:
-  std::string name_;
-};
-
 class ClockPin {
  public:
   explicit ClockPin(engine::Clock::TimePoint at) { engine::Clock::SetFixed(at); }
@@ -66,8 +53,9 @@ class EndScreens : public engine::SceneSource {
     ++baseLoads;
     engine::GameObject& machine = world.BeginBuild("GameManager", nullptr, &scene);
     manager = machine.AddComponent<GameManager>();
-    auto* menu = machine.AddComponent<NamedScreen>("MainMenuState");
-    auto* run = machine.AddComponent<NamedScreen>("CoreGameState");
+    // The menu and the run are only names to switch to here.
+    auto* menu = machine.AddComponent<fixtures::NamedState>("MainMenuState");
+    auto* run = machine.AddComponent<fixtures::NamedState>("CoreGameState");
     death = world.BeginBuild("DeathMenu", nullptr, &scene).AddComponent<DeathMenuState>();
     death->deathCanvas = Canvas(world, scene, "DeathCanvas");
     finish = world.BeginBuild("FinishMenu", nullptr, &scene).AddComponent<FinishMenuState>();
@@ -118,9 +106,7 @@ class DeathFinishMenuTest : public ::testing::Test {
   void SetUp() override {
     engine::RegisterEngineTypes();
     RegisterGameTypes();
-    engine::Haptics::RemoveAllBackends();
     engine::Haptics::SetHapticsActive(true);
-    engine::Haptics::AddBackend(haptics);
     PlayerData::Create();
     record = PlayerData::Instance();
     record->SetCurrentLevel(4);
@@ -131,7 +117,6 @@ class DeathFinishMenuTest : public ::testing::Test {
     world.LoadSceneNow("Base", true);
     scene->manager->SwitchState("CoreGameState");
   }
-  void TearDown() override { engine::Haptics::RemoveAllBackends(); }
 
   // Reports kept back for the next send and reports already sent, in the order they were made.
   static std::vector<AnalyticsRecord> Reports() {
@@ -154,18 +139,9 @@ class DeathFinishMenuTest : public ::testing::Test {
   }
   std::string Top() const { return scene->manager->topState()->GetName(); }
 
-  struct Services {
-    Services() {
-      engine::Preferences::Set(std::make_unique<engine::MemoryPreferencesStore>());
-      engine::AnalyticsClient::SetInstance(std::make_unique<engine::AnalyticsClient>());
-    }
-    ~Services() {
-      engine::AnalyticsClient::SetInstance(nullptr);
-      engine::Preferences::Set(nullptr);
-    }
-  } services;
+  fixtures::GameServices services;
+  fixtures::RecordedHaptics haptics;
   engine::LogCapture log;
-  std::shared_ptr<engine::RecordingHapticsBackend> haptics = std::make_shared<engine::RecordingHapticsBackend>();
   engine::World world;
   EndScreens* scene = nullptr;
   PlayerData* record = nullptr;

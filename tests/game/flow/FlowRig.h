@@ -16,9 +16,6 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/services/AnalyticsClient.h"
-#include "engine/services/MemoryPreferencesStore.h"
-#include "engine/services/Preferences.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/ui/Button.h"
@@ -28,6 +25,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
+#include "fixtures/GameServices.h"
+#include "fixtures/LogErrors.h"
+#include "fixtures/NamedState.h"
 #include "game/flow/AState.h"
 #include "game/flow/CoreGameState.h"
 #include "game/flow/GameManager.h"
@@ -49,19 +49,6 @@ inline const Vec3 kTrackEnd{2.f, 0.f, 210.f};
 // Screen pixels of a 1080 x 1920 screen: the settings button sits in the middle, the rest is open space.
 inline const Vec2 kOnSettingsButton{540.f, 960.f};
 inline const Vec2 kOpenSpace{540.f, 300.f};
-
-// The end screens are only a name to switch to here.
-class NamedScreen : public AState {
- public:
-  explicit NamedScreen(std::string name) : name_(std::move(name)) {}
-  void Enter(AState*) override {}
-  void Exit(AState*) override {}
-  void Tick() override {}
-  std::string GetName() const override { return name_; }
-
- private:
-  std::string name_;
-};
 
 // "Base" plus "Level1".."Level<count>", in build order.
 inline std::vector<std::string> Build(int levelCount) {
@@ -150,10 +137,7 @@ class FlowRig {
   }
   // The log's errors without the worm's complaints about the body this bare worm lacks.
   std::vector<std::string> FlowErrors() const {
-    std::vector<std::string> errors;
-    for (const std::string& line : log.Errors())
-      if (line.rfind("PlayerCharacterController:", 0) != 0) errors.push_back(line);
-    return errors;
+    return fixtures::ErrorsNotStartingWith(log, "PlayerCharacterController:");
   }
   engine::SplineFollower* WormFollower() const { return worm->GetGameObject().GetComponent<engine::SplineFollower>(); }
   const engine::Spline* LevelTrack() const {
@@ -167,17 +151,7 @@ class FlowRig {
     return count;
   }
 
-  // Set up before the world, torn down after it: objects may touch them while they are destroyed.
-  struct Services {
-    Services() {
-      engine::Preferences::Set(std::make_unique<engine::MemoryPreferencesStore>());
-      engine::AnalyticsClient::SetInstance(std::make_unique<engine::AnalyticsClient>());
-    }
-    ~Services() {
-      engine::AnalyticsClient::SetInstance(nullptr);
-      engine::Preferences::Set(nullptr);
-    }
-  } services;
+  fixtures::GameServices services;
   engine::LogCapture log;
   engine::World world;
   CodeBuild* scenes = nullptr;
@@ -252,8 +226,9 @@ class FlowRig {
     core->LevelText = runLevelText;
     core->LevelProgressSlider = progressBar;
 
-    auto* death = Object(w, scene, "DeathMenu").AddComponent<NamedScreen>("DeathMenuState");
-    auto* finish = Object(w, scene, "FinishMenu").AddComponent<NamedScreen>("FinishMenuState");
+    // The end screens are only a name to switch to here.
+    auto* death = Object(w, scene, "DeathMenu").AddComponent<fixtures::NamedState>("DeathMenuState");
+    auto* finish = Object(w, scene, "FinishMenu").AddComponent<fixtures::NamedState>("FinishMenuState");
     manager->states = {menu, core, death, finish};
 
     engine::GameObject& wormObject = Object(w, scene, "PlayerWorm");

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "engine/render/Camera.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/Haptics.h"
-#include "engine/services/MemoryPreferencesStore.h"
 #include "engine/services/Preferences.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -23,6 +21,8 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiSystem.h"
 #include "fixtures/CodeTemplate.h"
+#include "fixtures/FollowCameraRig.h"
+#include "fixtures/GameServices.h"
 #include "game/GameTypes.h"
 #include "game/flow/MainMenuState.h"
 #include "game/flow/PlayerNicknameManager.h"
@@ -46,19 +46,13 @@ class HudTest : public ::testing::Test {
   void SetUp() override {
     engine::RegisterEngineTypes();
     RegisterGameTypes();
-    engine::Preferences::Set(std::make_unique<engine::MemoryPreferencesStore>());
-    engine::AnalyticsClient::SetInstance(std::make_unique<engine::AnalyticsClient>());
     engine::Haptics::SetHapticsActive(true);
     engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
     PlayerData::Create();
     record = PlayerData::Instance();
     engine::UiSystem::Of(world);  // lays the canvases out every frame, as in the game
   }
-  void TearDown() override {
-    engine::Haptics::SetHapticsActive(true);
-    engine::AnalyticsClient::SetInstance(nullptr);
-    engine::Preferences::Set(nullptr);
-  }
+  void TearDown() override { engine::Haptics::SetHapticsActive(true); }
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.f + 0.5f); ++i) world.RunFrame(kFrame);
   }
@@ -73,6 +67,7 @@ class HudTest : public ::testing::Test {
   engine::AnalyticsClient& Client() { return engine::AnalyticsClient::Instance(); }
   int StoredInt(const char* key) { return engine::Preferences::Instance().GetInt(key, -1); }
 
+  fixtures::GameServices services;
   engine::World world;
   PlayerData* record = nullptr;
 };
@@ -85,14 +80,10 @@ class OverlayTest : public HudTest {
  protected:
   void SetUp() override {
     HudTest::SetUp();
-    engine::GameObject& rig = world.CreateObject("CameraRig");
-    rig.SetActive(false);
-    engine::GameObject& view = world.CreateObject("Camera", &rig.GetTransform());
-    view.GetTransform().SetLocalPosition(SplineFollowCamera::kRunCameraLocalPosition);
-    view.GetTransform().SetLocalRotation(engine::Euler(SplineFollowCamera::kRunCameraLocalEuler));
-    camera = view.AddComponent<engine::Camera>();
-    follow = rig.AddComponent<SplineFollowCamera>();
-    rig.SetActive(true);
+    const fixtures::FollowCameraRig rig = fixtures::FollowCameraRig::BuildInactive(world);
+    camera = rig.camera;
+    follow = rig.follow;
+    rig.root->SetActive(true);
     follow->StopFollow();  // no worm here: the rig stays where it was put
     world.CreateObject("TrackManager").AddComponent<TrackManager>()->mainCamera = follow;
   }

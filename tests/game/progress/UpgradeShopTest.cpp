@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/EngineTypes.h"
 #include "engine/core/World.h"
 #include "engine/services/AnalyticsClient.h"
-#include "engine/services/MemoryPreferencesStore.h"
-#include "engine/services/Preferences.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "fixtures/GameServices.h"
 #include "game/GameTypes.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/UpgradeItemManager.h"
@@ -34,18 +32,11 @@ class UpgradeShopTest : public ::testing::Test {
   void SetUp() override {
     engine::RegisterEngineTypes();  // messages reach behaviours through their registered methods
     RegisterGameTypes();
-    engine::Preferences::Set(std::make_unique<engine::MemoryPreferencesStore>());
-    engine::AnalyticsClient::SetInstance(std::make_unique<engine::AnalyticsClient>());
     PlayerData::Create();
     record = PlayerData::Instance();
     world.CreateObject("WorldParameters").AddComponent<WorldParametersManager>();
     balance = world.CreateObject("Balance").AddComponent<engine::Label>();
   }
-  void TearDown() override {
-    engine::AnalyticsClient::SetInstance(nullptr);
-    engine::Preferences::Set(nullptr);
-  }
-
   // Builds the panel and runs one frame so every button sets itself up.
   void OpenShop() {
     engine::GameObject& panel = world.CreateObject("Shop");
@@ -69,6 +60,7 @@ class UpgradeShopTest : public ::testing::Test {
     return engine::AnalyticsClient::Instance().SentEvents();
   }
 
+  fixtures::GameServices services;
   engine::World world;
   PlayerData* record = nullptr;
   engine::Label* balance = nullptr;

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/services/MemoryPreferencesStore.h"
-#include "engine/services/Preferences.h"
+#include "fixtures/GameServices.h"
 #include "game/progress/PlayerData.h"
 #include "game/services/Analytics.h"
 #include "game/services/AnalyticsEvent.h"
@@ -19,17 +17,12 @@ using engine::LogLevel;
 class AnalyticsTest : public testing::Test {
  protected:
   void SetUp() override {
-    engine::Preferences::Set(std::make_unique<engine::MemoryPreferencesStore>());
-    engine::AnalyticsClient::SetInstance(std::make_unique<engine::AnalyticsClient>());
     PlayerData::Create();
     record = PlayerData::Instance();
   }
-  void TearDown() override {
-    engine::AnalyticsClient::SetInstance(nullptr);
-    engine::Preferences::Set(nullptr);
-  }
   engine::AnalyticsClient& Client() { return engine::AnalyticsClient::Instance(); }
 
+  fixtures::GameServices services;
   PlayerData* record = nullptr;
   engine::LogCapture log;
 };

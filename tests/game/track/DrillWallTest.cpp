@@ -1,20 +1,14 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "engine/EngineTypes.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/services/TempFolder.h"
-#include "game/GameTypes.h"
+#include "fixtures/RunProgram.h"
+#include "fixtures/ShippedAssets.h"
 #include "game/shared/Tags.h"
 #include "game/track/DrillSelectWallObstacle.h"
 #include "game/track/DrillSelectWallPart.h"
@@ -36,10 +30,6 @@ class DrillWallTest : public testing_worm::WormFixture {
   static constexpr float kRowZ = 60.f;  // well ahead of the running worm
 
   void SetUp() override {
-    engine::RegisterEngineTypes();
-    RegisterGameTypes();
-    previousAssets_ = engine::Resources::AssetsFolder();
-    engine::Resources::SetAssetsFolder(std::filesystem::path(BURROW_SOURCE_DIR) / "assets");
     WormFixture::SetUp();
 
     GameObject& contactObject = world.CreateObject("Wall Contact", &head->GetTransform());
@@ -52,10 +42,6 @@ class DrillWallTest : public testing_worm::WormFixture {
     worm->Grow(100);  // enough health for any wall unless a test says otherwise
     worm->StartMovement();
     Run(0.3f);
-  }
-  void TearDown() override {
-    WormFixture::TearDown();
-    engine::Resources::SetAssetsFolder(previousAssets_);
   }
 
   // A row of the real template with these powers, standing across the track at world z.
@@ -85,11 +71,9 @@ class DrillWallTest : public testing_worm::WormFixture {
     return count;
   }
 
+  fixtures::ShippedAssets assets;
   WormWallInterraction* contact = nullptr;
   engine::LogCapture log;
-
- private:
-  std::filesystem::path previousAssets_;
 };
 
 TEST_F(DrillWallTest, TheRowStandsItsWallsLeftToRightAsStacksColouredByPower) {
@@ -332,16 +316,10 @@ TEST_F(DrillWallTest, ARunningWormStopsAtTheRowDrillsThroughAndTheRowSinksBehind
 // checks the templates and segments first, then the rows spawn and the field rebuilds without complaint.
 TEST(DrillAndMinesDataTest, TheDemoSceneLoadsAndRunsHeadless) {
   engine::testing::TempFolder folder;
-  const std::filesystem::path log = folder / "run.log";
-  const std::string command = "\"" + std::string(BURROW_BINARY) + "\" --headless --frames 30 --seed 3 --data-dir \"" +
-                              (folder / "data").string() + "\" --assets \"" + std::string(BURROW_SOURCE_DIR) +
-                              "/assets\" --scene DrillMinesDemo > \"" + log.string() + "\" 2>&1";
-  const int raw = std::system(command.c_str());
-  std::stringstream output;
-  output << std::ifstream(log).rdbuf();
-  ASSERT_TRUE(WIFEXITED(raw)) << output.str();
-  EXPECT_EQ(WEXITSTATUS(raw), 0) << output.str();
-  EXPECT_EQ(output.str().find("error"), std::string::npos) << output.str();
+  const fixtures::ProgramRun run = fixtures::RunProgram(
+      folder, "--frames 30 --seed 3 --assets \"" + std::string(BURROW_SOURCE_DIR) + "/assets\" --scene DrillMinesDemo");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -3,14 +3,10 @@
 // sequences find the head, and the prop models read from the game's own assets folder.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include "engine/EngineTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/data/Resources.h"
-#include "game/GameTypes.h"
+#include "fixtures/ShippedAssets.h"
 #include "game/flow/TrackManager.h"
 #include "game/worm/PlayerCharacterController.h"
 
@@ -21,11 +17,6 @@ class TrackFixture : public ::testing::Test {
   static constexpr float kStep = 0.02f;  // one frame is one fixed step
 
   void SetUp() override {
-    engine::RegisterEngineTypes();
-    RegisterGameTypes();
-    previousAssets_ = engine::Resources::AssetsFolder();
-    engine::Resources::SetAssetsFolder(std::filesystem::path(BURROW_SOURCE_DIR) / "assets");
-
     head = &world.CreateObject("Head");
     head->GetTransform().SetPosition({0.f, 1.f, 10.f});
     // The worm's controller is never activated: the track only reads which object is its head.
@@ -39,18 +30,14 @@ class TrackFixture : public ::testing::Test {
     track->PlayerCharacterController = worm;
     tracker.SetActive(true);
   }
-  void TearDown() override { engine::Resources::SetAssetsFolder(previousAssets_); }
-
   void Steps(int count) {
     for (int i = 0; i < count; ++i) world.RunFrame(kStep);
   }
 
+  fixtures::ShippedAssets assets;
   engine::World world;
   engine::LogCapture log;
   engine::GameObject* head = nullptr;
-
- private:
-  std::filesystem::path previousAssets_;
 };
 
 }  // namespace burrow::game::testing_track

@@ -1,37 +1,22 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
-#include "engine/services/TempFolder.h"
+#include "fixtures/RunProgram.h"
 
 namespace burrow::game {
 namespace {
-
-namespace fs = std::filesystem;
 
 // Every prop model, the house, the barrier, the floor and the moving props in one scene, loaded by the real
 // program from a copy of the game's assets: the loader validates all of it before the first frame.
 TEST(TrackShowcaseTest, TheTrackDataLoadsAndRunsHeadless) {
   engine::testing::TempFolder folder;
-  const fs::path assets = folder / "assets";
-  fs::copy(fs::path(BURROW_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
-  fs::copy_file(fs::path(BURROW_SOURCE_DIR) / "tests/game/track/TrackShowcase.json",
-                assets / "scenes" / "TrackShowcase.json");
-  const fs::path log = folder / "run.log";
-  const std::string command = "\"" + std::string(BURROW_BINARY) + "\" --headless --frames 30 --data-dir \"" +
-                              (folder / "data").string() + "\" --assets \"" + assets.string() +
-                              "\" --scene TrackShowcase > \"" + log.string() + "\" 2>&1";
-  const int raw = std::system(command.c_str());
-  std::stringstream output;
-  output << std::ifstream(log).rdbuf();
-  ASSERT_TRUE(WIFEXITED(raw)) << output.str();
-  EXPECT_EQ(WEXITSTATUS(raw), 0) << output.str();
-  EXPECT_EQ(output.str().find("error"), std::string::npos) << output.str();
+  const std::filesystem::path assets = fixtures::AssetsWithScene(folder, "tests/game/track/TrackShowcase.json");
+  const fixtures::ProgramRun run =
+      fixtures::RunProgram(folder, "--frames 30 --assets \"" + assets.string() + "\" --scene TrackShowcase");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output.find("error"), std::string::npos) << run.output;
 }
 
 }  // namespace

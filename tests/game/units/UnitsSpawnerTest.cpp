@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -16,7 +14,7 @@
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "fixtures/CodeTemplate.h"
-#include "game/GameTypes.h"
+#include "fixtures/ShippedAssets.h"
 #include "game/flow/TrackManager.h"
 #include "game/units/StickmanAnimationsController.h"
 #include "game/units/StickmanBodyCustomizer.h"
@@ -156,10 +154,7 @@ TEST_F(UnitsSpawnerTest, ARunningUnitsBodyEasesBackUpright) {
 
 // The shipped unit template and names list, spawned the way a level does.
 TEST(UnitTemplateDataTest, TheShippedUnitIsWiredForItsPresentation) {
-  engine::RegisterEngineTypes();
-  RegisterGameTypes();
-  const std::filesystem::path previous = engine::Resources::AssetsFolder();
-  engine::Resources::SetAssetsFolder(std::filesystem::path(BURROW_SOURCE_DIR) / "assets");
+  const fixtures::ShippedAssets assets;
   {
     engine::LogCapture log;
     engine::TemplateRef unitTemplate = engine::Resources::LoadTemplate("templates/Units/Unit");
@@ -200,7 +195,6 @@ TEST(UnitTemplateDataTest, TheShippedUnitIsWiredForItsPresentation) {
     EXPECT_TRUE(crowdChar->CompareTag("RunningChar"));
     EXPECT_TRUE(log.Errors().empty()) << ::testing::PrintToString(log.Errors());
   }
-  engine::Resources::SetAssetsFolder(previous);
 }
 
 }  // namespace

@@ -18,16 +18,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/WorldText.h"
-#include "engine/services/Haptics.h"
-#include "engine/services/MemoryPreferencesStore.h"
-#include "engine/services/Preferences.h"
-#include "engine/services/RecordingHapticsBackend.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplineMesh.h"
 #include "engine/spline/SplinePositioner.h"
 #include "fixtures/CodeTemplate.h"
-#include "game/flow/AState.h"
+#include "fixtures/GameServices.h"
+#include "fixtures/NamedState.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/TextPopup.h"
 #include "game/flow/TrackManager.h"
@@ -56,18 +53,6 @@ class ScriptedSteering : public engine::Behaviour, public IMovementInput {
   int asked = 0;
 };
 
-class NamedState : public AState {
- public:
-  explicit NamedState(std::string name) : name_(std::move(name)) {}
-  void Enter(AState*) override {}
-  void Exit(AState*) override {}
-  void Tick() override {}
-  std::string GetName() const override { return name_; }
-
- private:
-  std::string name_;
-};
-
 struct WormLayout {
   float thickness = 0.8f;  // channel 0 minimum scale x
   float rimMin = 0.6f;     // of the plates material
@@ -79,14 +64,8 @@ class WormFixture : public ::testing::Test {
   static constexpr float kHeadZ = 0.f, kNeckZ = -1.5f, kMidZ = -3.f, kTailZ = -4.5f;
 
   void SetUp() override {
-    engine::Preferences::Set(std::make_unique<engine::MemoryPreferencesStore>());
-    engine::Haptics::AddBackend(haptics);
     MakeSingletons();
     BuildWorm(WormLayout{});
-  }
-  void TearDown() override {
-    engine::Haptics::RemoveAllBackends();
-    engine::Preferences::Set(nullptr);
   }
 
   void MakeSingletons() {
@@ -101,8 +80,9 @@ class WormFixture : public ::testing::Test {
     engine::GameObject& gm = world.CreateObject("GameManager");
     gm.SetActive(false);
     gameManager = gm.AddComponent<GameManager>();
-    gameManager->states.emplace_back(world.CreateObject("Core").AddComponent<NamedState>("CoreGameState"));
-    gameManager->states.emplace_back(world.CreateObject("DeathMenu").AddComponent<NamedState>("DeathMenuState"));
+    gameManager->states.emplace_back(world.CreateObject("Core").AddComponent<fixtures::NamedState>("CoreGameState"));
+    gameManager->states.emplace_back(
+        world.CreateObject("DeathMenu").AddComponent<fixtures::NamedState>("DeathMenuState"));
     gm.SetActive(true);
 
     engine::GameObject& tracker = world.CreateObject("TrackManager");
@@ -215,8 +195,9 @@ class WormFixture : public ::testing::Test {
     return count;
   }
 
+  fixtures::GameServices services;
+  fixtures::RecordedHaptics haptics;
   engine::World world;
-  std::shared_ptr<engine::RecordingHapticsBackend> haptics = std::make_shared<engine::RecordingHapticsBackend>();
   WorldParametersManager* parameters = nullptr;
   GameManager* gameManager = nullptr;
   TrackManager* track = nullptr;

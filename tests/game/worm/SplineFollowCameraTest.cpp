@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
+#include "fixtures/FollowCameraRig.h"
 #include "game/flow/TrackManager.h"
 #include "game/shared/Tags.h"
 #include "game/worm/CameraFixRotation.h"
@@ -46,16 +47,12 @@ class SplineFollowCameraTest : public ::testing::Test {
     body = world.CreateObject("WormBody").AddComponent<engine::Spline>();
     SetHeadX(0.f);
 
-    engine::GameObject& rig = world.CreateObject("CameraRig");
-    rig.SetActive(false);
-    engine::GameObject& view = world.CreateObject("Camera", &rig.GetTransform());
-    view.GetTransform().SetLocalPosition(SplineFollowCamera::kRunCameraLocalPosition);
-    view.GetTransform().SetLocalRotation(engine::Euler(SplineFollowCamera::kRunCameraLocalEuler));
-    camera = view.AddComponent<engine::Camera>();
-    follow = rig.AddComponent<SplineFollowCamera>();
+    const fixtures::FollowCameraRig rig = fixtures::FollowCameraRig::BuildInactive(world);
+    camera = rig.camera;
+    follow = rig.follow;
     follow->TargetFollower = follower;
     follow->TargetSpline = body;
-    rig.SetActive(true);
+    rig.root->SetActive(true);
   }
   void SetLevelPoints(const std::vector<SplinePoint>& points) {
     level->SetPoints(points, engine::Spline::Space::World);

@@ -1,24 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/EngineTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
-#include "engine/services/Haptics.h"
-#include "engine/services/MemoryPreferencesStore.h"
-#include "engine/services/Preferences.h"
-#include "engine/services/RecordingHapticsBackend.h"
 #include "fixtures/CodeTemplate.h"
-#include "game/GameTypes.h"
+#include "fixtures/GameServices.h"
+#include "fixtures/ShippedAssets.h"
 #include "game/flow/AState.h"
 #include "game/flow/GameManager.h"
 #include "game/progress/WorldParametersManager.h"
@@ -100,10 +94,6 @@ class NamedState : public AState {
 class WormInterractionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Preferences::Set(std::make_unique<engine::MemoryPreferencesStore>());
-    engine::Haptics::RemoveAllBackends();
-    engine::Haptics::AddBackend(haptics);
-
     GameObject& gm = world.CreateObject("GameManager");
     gm.SetActive(false);
     game = gm.AddComponent<GameManager>();
@@ -132,11 +122,6 @@ class WormInterractionTest : public ::testing::Test {
     wall = wallObject.AddComponent<WormWallInterraction>();
     wall->UseWorm(std::make_unique<StandInWorm>(hp, journal));
   }
-  void TearDown() override {
-    engine::Haptics::RemoveAllBackends();
-    engine::Preferences::Set(nullptr);
-  }
-
   // A collider tagged `tag`, under `parent` when given.
   engine::Collider& Thing(const char* tag, GameObject* parent = nullptr) {
     GameObject& object = world.CreateObject(tag, parent ? &parent->GetTransform() : nullptr);
@@ -186,9 +171,10 @@ class WormInterractionTest : public ::testing::Test {
     return crowd;
   }
 
+  fixtures::GameServices services;
+  fixtures::RecordedHaptics haptics;
   engine::World world;
   engine::LogCapture log;
-  std::shared_ptr<engine::RecordingHapticsBackend> haptics = std::make_shared<engine::RecordingHapticsBackend>();
   GameManager* game = nullptr;
   NamedState* finishMenu = nullptr;
   WormInterraction* head = nullptr;
@@ -378,10 +364,7 @@ TEST_F(WormInterractionTest, TheWallTriggerDrillsAndKeepsTheWormInItsLaneBesideA
 
 // The whole path through the physics layer, with a real prop model: the head's sphere runs into its box.
 TEST_F(WormInterractionTest, AHeadMovedIntoARealPropInPhysicsSwallowsIt) {
-  engine::RegisterEngineTypes();
-  RegisterGameTypes();
-  const std::filesystem::path previous = engine::Resources::AssetsFolder();
-  engine::Resources::SetAssetsFolder(std::filesystem::path(BURROW_SOURCE_DIR) / "assets");
+  const fixtures::ShippedAssets assets;
   GameObject& prop = world.CreateObject("Prop");
   prop.GetTransform().SetPosition({0.f, 0.f, 3.f});
   auto* obstacle = prop.AddComponent<EatableObstacle>();
@@ -393,7 +376,6 @@ TEST_F(WormInterractionTest, AHeadMovedIntoARealPropInPhysicsSwallowsIt) {
   EXPECT_TRUE(obstacle->Eaten());
   EXPECT_EQ(journal, Journal{"SwallowOnce(1)"});
   EXPECT_TRUE(log.Errors().empty());
-  engine::Resources::SetAssetsFolder(previous);
 }
 
 }  // namespace
