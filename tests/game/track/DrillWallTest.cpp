@@ -265,6 +265,30 @@ TEST_F(DrillWallTest, AWormSteeringToTheNextWallMidwayDrillsThatOneAtItsOwnPower
   EXPECT_FLOAT_EQ(movement->GetFollowSpeed(), worm->MaxSpeed);
 }
 
+TEST_F(DrillWallTest, ANeighbourTouchedAfterTheDrillEndedIsDrilledTooAndTheWormRunsOn) {
+  SelectWalls* row = Row({2, 2, 2, 2});
+  SteerTo(-3.75f);
+  row->StartDrill(*contact);
+  Run(0.5f);
+  ASSERT_FALSE(row->IsDrilling());
+  ASSERT_FLOAT_EQ(movement->GetFollowSpeed(), worm->MaxSpeed);
+
+  // Steering sideways inside the row brushes the next wall: that stops the worm, so it must be drilled.
+  const int hp = worm->WormHp();
+  SteerTo(-1.25f);
+  SelectWallObstacle* neighbour = Wall(*row, 1);
+  ASSERT_NE(neighbour, nullptr);
+  auto* wallCollider = neighbour->GetGameObject().GetComponentInChildren<engine::BoxCollider>();
+  ASSERT_NE(wallCollider, nullptr);
+  ASSERT_TRUE(neighbour->GetGameObject().CompareTag(Tags::SelectWallObstacle));
+  contact->OnTriggerEnter(*wallCollider);
+  EXPECT_TRUE(row->IsDrilling());
+  Run(0.5f);
+  EXPECT_EQ(row->Walls()[1].Get(), nullptr) << "drilled through";
+  EXPECT_EQ(worm->WormHp(), hp - 2);
+  EXPECT_FLOAT_EQ(movement->GetFollowSpeed(), worm->MaxSpeed) << "running again";
+}
+
 TEST_F(DrillWallTest, BadRowDataIsReportedByNameAndNeverLeavesTheWormStuck) {
   struct Case {
     std::vector<int> powers;
