@@ -17,6 +17,13 @@ namespace {
 
 bool gRebuildEveryFrame = true;
 
+// Arc length is measured at this many points per row of the path's table, so a copy's edge lands where an
+// exact walk along the curve puts it (to well under a millimetre on the worm).
+constexpr int kArcStepsPerRow = 4;
+// The curve is sampled at least this many times along each copy and at least as finely as the arc-length
+// table; vertices in between are interpolated, which keeps a build to a few hundred curve evaluations.
+constexpr int kMinStationsPerCopy = 8;
+
 bool SameKey(const SizeModifierKey& a, const SizeModifierKey& b) {
   return a.start == b.start && a.end == b.end && a.centerStart == b.centerStart && a.centerEnd == b.centerEnd &&
          a.blend == b.blend && a.size == b.size && a.interpolation == b.interpolation;
@@ -39,6 +46,11 @@ float CopyRandom(int seed, int channel, int copy) {
   x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
   x ^= x >> 31;
   return static_cast<float>(x >> 40) / static_cast<float>(1ull << 24);
+}
+
+Color LerpColor(const Color& a, const Color& b, float t) {
+  return {LerpUnclamped(a.r, b.r, t), LerpUnclamped(a.g, b.g, t), LerpUnclamped(a.b, b.b, t),
+          LerpUnclamped(a.a, b.a, t)};
 }
 
 Mat4 LocalMatrix(const Transform& t) {
@@ -143,12 +155,20 @@ void SplineMesh::Rebuild() {
   Mat4 toMesh = spline ? SplineToMesh(*spline) : Mat4(1.f);
   glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(toMesh)));
   double length = drawable ? path->Length() : 0.0;
+  if (drawable) {
+    // One set of stations serves every channel: fine enough for the channel with the most copies.
+    int mostCopies = 0;
+    for (const SplineMeshChannel& channel : channels_) mostCopies = std::max(mostCopies, CopiesOf(channel));
+    BuildArcTable(*path);
+    int arcSteps = static_cast<int>(arcTable_.size()) - 1;
+    BuildStations(*path, length, std::max(arcSteps, kMinStationsPerCopy * mostCopies), toMesh, normalMatrix);
+  }
   size_t vertex = 0;
   size_t index = 0;
   for (int c = 0; c < ChannelCount(); ++c) {
     SubMesh& sub = out.subMeshes[static_cast<size_t>(c)];
     sub.indexStart = static_cast<uint32_t>(index);
-    if (drawable) BuildChannel(*path, length, toMesh, normalMatrix, c, vertex, index);
+    if (drawable) BuildChannel(c, length, vertex, index);
     sub.indexCount = static_cast<uint32_t>(index) - sub.indexStart;
   }
   assert(vertex == vertexCount && index == indexCount && "every vertex and index is written");
@@ -177,11 +197,63 @@ Mat4 SplineMesh::SplineToMesh(const Spline& spline) const {
   return GetTransform().WorldToLocal() * spline.PathToWorld();
 }
 
+// Rows of the path's table carry exact fractions; the points between them measure the chord from the row's
+// start, as SplinePath::Travel does, so both agree on where a distance along the curve lies.
+void SplineMesh::BuildArcTable(const SplinePath& path) {
+  const std::vector<SplinePath::TableEntry>& table = path.Table();
+  arcTable_.clear();
+  arcTable_.push_back({table.front().percent, table.front().distance});
+  for (size_t k = 0; k + 1 < table.size(); ++k) {
+    const SplinePath::TableEntry& a = table[k];
+    const SplinePath::TableEntry& b = table[k + 1];
+    double span = b.distance - a.distance;
+    for (int i = 1; i < kArcStepsPerRow; ++i) {
+      double percent = a.percent + (b.percent - a.percent) * i / kArcStepsPerRow;
+      Vec3 at = Vec3(path.LocalToWorld() * Vec4(path.EvaluatePosition(percent), 1.f));
+      double chord = std::min(static_cast<double>(glm::length(at - a.position)), span);
+      arcTable_.push_back({percent, std::max(a.distance + chord, arcTable_.back().distance)});
+    }
+    arcTable_.push_back({b.percent, std::max(b.distance, arcTable_.back().distance)});
+  }
+}
+
+// `count` + 1 stations evenly spaced by arc length from the head (0) to the tail (1), each with the size the
+// keys give it there.
+void SplineMesh::BuildStations(const SplinePath& path, double length, int count, const Mat4& toMesh,
+                               const glm::mat3& normalMatrix) {
+  glm::mat3 linear(toMesh);
+  stations_.resize(static_cast<size_t>(count) + 1);
+  size_t row = 0;
+  for (int j = 0; j <= count; ++j) {
+    double fraction = static_cast<double>(j) / count;
+    double percent = fraction;
+    if (length > 0.0) {
+      double distance = fraction * length;
+      while (row + 2 < arcTable_.size() && arcTable_[row + 1].distance < distance) ++row;
+      const ArcPoint& a = arcTable_[row];
+      const ArcPoint& b = arcTable_[std::min(row + 1, arcTable_.size() - 1)];
+      double span = b.distance - a.distance;
+      double t = span > 0.0 ? std::clamp((distance - a.distance) / span, 0.0, 1.0) : 0.0;
+      percent = a.percent + (b.percent - a.percent) * t;
+    }
+    SplineSample sample = path.Evaluate(percent);
+    Station& station = stations_[static_cast<size_t>(j)];
+    station.position = Vec3(toMesh * Vec4(sample.position, 1.f));
+    station.right = linear * sample.right;
+    station.up = linear * sample.up;
+    station.normalRight = normalMatrix * sample.right;
+    station.normalUp = normalMatrix * sample.up;
+    station.normalForward = normalMatrix * sample.forward;
+    station.size = SizeAt(keys_, static_cast<float>(fraction), sample.size);
+    station.color = sample.color;
+  }
+}
+
 // Each vertex is placed on the curve at the arc-length fraction its z stands for, pushed out along the
-// sample's right and up by its x and y times the copy scale and the local size. Normals follow the
-// inverse transpose of that local stretch, so inflating the cross-section tilts them correctly.
-void SplineMesh::BuildChannel(const SplinePath& path, double length, const Mat4& toMesh, const glm::mat3& normalMatrix,
-                              int channelIndex, size_t& vertex, size_t& index) {
+// curve's right and up by its x and y times the copy scale and the local size. Normals follow the inverse
+// transpose of that local stretch, so inflating the cross-section tilts them correctly. Everything about the
+// curve is read from the stations and interpolated between the two either side of the vertex.
+void SplineMesh::BuildChannel(int channelIndex, double length, size_t& vertex, size_t& index) {
   const SplineMeshChannel& channel = channels_[static_cast<size_t>(channelIndex)];
   int copies = CopiesOf(channel);
   if (copies == 0) return;
@@ -198,46 +270,72 @@ void SplineMesh::BuildChannel(const SplinePath& path, double length, const Mat4&
   float zRange = sourceVertices > 0 ? zMax - zMin : 0.f;
   // How far one unit of source z reaches along the curve.
   float stretch = zRange > 0.f ? static_cast<float>(length) / static_cast<float>(copies) / zRange : 1.f;
+  const int intervals = static_cast<int>(stations_.size()) - 1;
+  // Station steps per copy and per unit of u.
+  const float stepsPerCopy = static_cast<float>(intervals) / static_cast<float>(copies);
 
+  // Plain pointers: the loop below runs for every vertex of every copy on every rebuild.
+  const Vec3* positions = source.positions.data();
+  const Vec3* normals = source.normals.empty() ? nullptr : source.normals.data();
+  const Vec2* uvs = source.uvs.empty() ? nullptr : source.uvs.data();
+  const Color* tints = source.colors.empty() ? nullptr : source.colors.data();
+  const Station* stations = stations_.data();
+  Vec3* outPositions = out.positions.data();
+  Vec3* outNormals = out.normals.data();
+  Vec2* outUvs = out.uvs.data();
+  Color* outColors = out.colors.data();
+
+  const float toU = zRange > 0.f ? 1.f / zRange : 0.f;
+  size_t v = vertex;
   for (int k = 0; k < copies; ++k) {
     Vec3 scale = channel.minScale;
     if (channel.maxScale != channel.minScale)
       scale += (channel.maxScale - channel.minScale) * CopyRandom(channel.seed, channelIndex, k);
 
-    uint32_t base = static_cast<uint32_t>(vertex);
+    uint32_t base = static_cast<uint32_t>(v);
     float lastU = std::numeric_limits<float>::quiet_NaN();
-    SplineSample sample;
-    float size = 1.f;
-    for (size_t i = 0; i < sourceVertices; ++i, ++vertex) {
-      const Vec3& p = source.positions[i];
-      float u = zRange > 0.f ? (p.z - zMin) / zRange : 0.5f;
-      // Rings of a source mesh share their z: one curve lookup per ring.
+    Station at;
+    for (size_t i = 0; i < sourceVertices; ++i, ++v) {
+      const Vec3& p = positions[i];
+      float u = zRange > 0.f ? (p.z - zMin) * toU : 0.5f;
+      // Rings of a source mesh share their z: one interpolation per ring.
       if (!(u == lastU)) {
         lastU = u;
-        double fraction = (static_cast<double>(k) + u) / copies;
-        double percent = length > 0.0 ? path.Travel(0.0, static_cast<float>(fraction * length), true) : fraction;
-        sample = path.Evaluate(percent);
-        size = SizeAt(keys_, static_cast<float>(fraction), sample.size);
+        float step = (static_cast<float>(k) + u) * stepsPerCopy;
+        if (!(step > 0.f)) step = 0.f;  // NaN reads as the start
+        int j = std::min(static_cast<int>(step), intervals - 1);
+        float t = std::min(step - static_cast<float>(j), 1.f);
+        const Station& a = stations[j];
+        const Station& b = stations[j + 1];
+        at.position = LerpUnclamped(a.position, b.position, t);
+        at.right = LerpUnclamped(a.right, b.right, t);
+        at.up = LerpUnclamped(a.up, b.up, t);
+        at.normalRight = LerpUnclamped(a.normalRight, b.normalRight, t);
+        at.normalUp = LerpUnclamped(a.normalUp, b.normalUp, t);
+        at.normalForward = LerpUnclamped(a.normalForward, b.normalForward, t);
+        at.size = LerpUnclamped(a.size, b.size, t);
+        at.color = LerpColor(a.color, b.color, t);
       }
-      float a = scale.x * size;
-      float b = scale.y * size;
-      Vec3 position = sample.position + sample.right * (p.x * a) + sample.up * (p.y * b);
-      out.positions[vertex] = Vec3(toMesh * Vec4(position, 1.f));
+      float a = scale.x * at.size;
+      float b = scale.y * at.size;
+      outPositions[v] = at.position + at.right * (p.x * a) + at.up * (p.y * b);
 
       // Cofactors of diag(a, b, stretch): the inverse transpose without dividing by a zero scale.
-      Vec3 n = source.normals.empty() ? Vec3(0.f, 1.f, 0.f) : source.normals[i];
-      Vec3 bent = sample.right * (n.x * b * stretch) + sample.up * (n.y * a * stretch) + sample.forward * (n.z * a * b);
-      Vec3 normal = normalMatrix * bent;
-      float normalLength = glm::length(normal);
-      out.normals[vertex] = normalLength > 1e-12f ? normal / normalLength : glm::normalize(normalMatrix * sample.up);
+      Vec3 n = normals ? normals[i] : Vec3(0.f, 1.f, 0.f);
+      Vec3 normal = at.normalRight * (n.x * b * stretch) + at.normalUp * (n.y * a * stretch) +
+                    at.normalForward * (n.z * a * b);
+      float lengthSq = glm::dot(normal, normal);
+      outNormals[v] = lengthSq > 1e-24f ? normal * (1.f / std::sqrt(lengthSq)) : glm::normalize(at.normalUp);
 
-      out.uvs[vertex] = source.uvs.empty() ? Vec2(0.f) : source.uvs[i];
-      Color tint = source.colors.empty() ? Color{} : source.colors[i];
-      out.colors[vertex] = {tint.r * sample.color.r, tint.g * sample.color.g, tint.b * sample.color.b,
-                            tint.a * sample.color.a};
+      outUvs[v] = uvs ? uvs[i] : Vec2(0.f);
+      Color tint = tints ? tints[i] : Color{};
+      outColors[v] = {tint.r * at.color.r, tint.g * at.color.g, tint.b * at.color.b, tint.a * at.color.a};
     }
-    for (uint32_t sourceIndex : source.indices) out.indices[index++] = base + sourceIndex;
+    uint32_t* outIndices = out.indices.data() + index;
+    for (size_t i = 0; i < source.indices.size(); ++i) outIndices[i] = base + source.indices[i];
+    index += source.indices.size();
   }
+  vertex = v;
 }
 
 void SplineMesh::Remember(const Spline* spline, const Mat4& toMesh) {

@@ -39,8 +39,9 @@ class SplineMesh : public Behaviour {
   // Rebuilds when anything it is made from changed since the last build: at most once a frame.
   void OnLateUpdate() override;
 
-  // On by default. A run that draws nothing (headless) switches it off for every spline mesh: OnLateUpdate then
-  // leaves the mesh alone and GetMesh() builds it when someone asks.
+  // For runs that draw nothing (headless): off, OnLateUpdate leaves every spline mesh alone and GetMesh() builds
+  // it when someone asks, so the mesh is never built just to be thrown away. On by default; a drawn game keeps it
+  // on (the worm's body rebuilds in about a tenth of a millisecond).
   static void SetRebuildEveryFrame(bool on);
   static bool RebuildEveryFrame();
 
@@ -76,8 +77,28 @@ class SplineMesh : public Behaviour {
 
  private:
   Mat4 SplineToMesh(const Spline& spline) const;
-  void BuildChannel(const SplinePath& path, double length, const Mat4& toMesh, const glm::mat3& normalMatrix,
-                    int channelIndex, size_t& vertex, size_t& index);
+  // A point of the curve sampled for one build, already in the mesh's space: where it is, where a vertex's x
+  // and y push it, and what the normal's x, y and z turn into.
+  struct Station {
+    Vec3 position{0.f};
+    Vec3 right{0.f};
+    Vec3 up{0.f};
+    Vec3 normalRight{0.f};
+    Vec3 normalUp{0.f};
+    Vec3 normalForward{0.f};
+    float size = 1.f;
+    Color color{};
+  };
+  // Fraction of the curve against arc length, finer than the path's own table.
+  struct ArcPoint {
+    double percent = 0.0;
+    double distance = 0.0;
+  };
+
+  void BuildArcTable(const SplinePath& path);
+  void BuildStations(const SplinePath& path, double length, int count, const Mat4& toMesh,
+                     const glm::mat3& normalMatrix);
+  void BuildChannel(int channelIndex, double length, size_t& vertex, size_t& index);
   void Remember(const Spline* spline, const Mat4& toMesh);
 
   Ref<Spline> spline_{};
@@ -93,6 +114,9 @@ class SplineMesh : public Behaviour {
   std::vector<SplineMeshChannel> builtChannels_{};
   std::vector<uint64_t> builtMeshVersions_{};
   std::vector<SizeModifierKey> builtKeys_{};
+  // Scratch of the build, kept so that rebuilding every frame reuses the storage.
+  std::vector<ArcPoint> arcTable_{};
+  std::vector<Station> stations_{};
 };
 
 }  // namespace burrow::engine

@@ -87,9 +87,13 @@ void TrackManager::StopMove() {
 
 float TrackManager::GetTrackCompletionPercent() {
   engine::Behaviour* finish = _finish.GetBase();
-  if (!finish) {
+  if (!finish && FinishScanDue()) {
     finish = FindFinish();
     _finish = engine::ComponentRefBase(finish);
+    const engine::World& world = GetWorld();
+    _finishMissing = finish == nullptr;
+    _finishMissingObjects = world.LiveObjectCount();
+    _finishMissingFrame = world.FrameCount();
   }
   game::PlayerCharacterController* worm = PlayerCharacterController.Get();
   if (!finish || !worm) return 0.f;
@@ -110,6 +114,18 @@ engine::GameObject* TrackManager::ShowFloatingText(const engine::Vec3& position,
   transform.SetLocalScale(transform.LocalScale() * scaleFactor);
   if (TextPopup* popup = copy->GetComponent<TextPopup>()) popup->Show(text, color);
   return copy;
+}
+
+// The run state asks every frame, and a level may have no finish at all: scanning every object for it each
+// time is wasted work. A finish that went away, or a change in the number of objects since the last scan,
+// calls for a new one at once; anything else (an object woken, a component added, one object replacing
+// another) is caught by the re-check every kFinishRecheckFrames frames.
+bool TrackManager::FinishScanDue() const {
+  constexpr uint64_t kFinishRecheckFrames = 30;
+  if (!_finishMissing) return true;
+  const engine::World& world = GetWorld();
+  return world.LiveObjectCount() != _finishMissingObjects ||
+         world.FrameCount() - _finishMissingFrame >= kFinishRecheckFrames;
 }
 
 engine::Behaviour* TrackManager::FindFinish() const {

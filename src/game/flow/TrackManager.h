@@ -73,10 +73,16 @@ class TrackManager : public engine::Behaviour {
 
  private:
   engine::Behaviour* FindFinish() const;
+  // True when a scan for the finish could find something the last one did not.
+  bool FinishScanDue() const;
 
   static inline TrackManager* _instance = nullptr;
   engine::SequenceHandle updatePlaces{};  // never started
   engine::ComponentRefBase _finish{};
+  // What the world looked like at the last scan that found no finish; unset after a scan found one.
+  bool _finishMissing = false;
+  size_t _finishMissingObjects = 0;
+  uint64_t _finishMissingFrame = 0;
 };
 
 }  // namespace burrow::game

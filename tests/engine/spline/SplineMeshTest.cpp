@@ -141,6 +141,41 @@ TEST_F(SplineMeshTest, MeshBendsWithTheCurve) {
   ExpectVecNear(mesh.normals[(kRings - 1) * kSides], {0, 0, -1}, 1e-3f);
 }
 
+TEST_F(SplineMeshTest, ManyCopiesOnACoarselySampledBendFollowTheExactCurveAndMeet) {
+  // The same quarter turn at the path's default sampling: ten rows for 15.7 units of curve.
+  std::vector<SplinePoint> bend(2);
+  bend[0] = {{0, 0, 0}, {0, 0, 0}, {0, 0, 5.5f}};
+  bend[1] = {{10, 0, 10}, {4.5f, 0, 10}, {10, 0, 10}};
+  spline->SetPoints(bend, Spline::Space::Local);
+  constexpr int kCopies = 6;
+  SplineMeshChannel channel;
+  channel.mesh = Tube();
+  channel.count = kCopies;
+  splineMesh->AddChannel(channel);
+  const Mesh& mesh = Built();
+  const double length = spline->Path().Length();
+
+  for (int k = 0; k < kCopies; ++k)
+    for (int ring = 0; ring < kRings; ++ring) {
+      SCOPED_TRACE(testing::Message() << "copy " << k << " ring " << ring);
+      const size_t first = static_cast<size_t>((k * kRings + ring) * kSides);
+      Vec3 centre(0.f);
+      for (int s = 0; s < kSides; ++s) centre += mesh.positions[first + static_cast<size_t>(s)];
+      centre /= static_cast<float>(kSides);
+      // Where walking that far along the curve lands.
+      const double fraction = (k + ring / double(kRings - 1)) / kCopies;
+      const Vec3 expected = spline->Evaluate(spline->Path().Travel(0.0, static_cast<float>(fraction * length))).position;
+      ExpectVecNear(centre, expected, 5e-3f);
+      EXPECT_NEAR(glm::length(mesh.positions[first] - centre), kRadius, 1e-3f);
+    }
+  // One copy ends exactly where the next begins.
+  for (int k = 0; k + 1 < kCopies; ++k)
+    for (int s = 0; s < kSides; ++s) {
+      const size_t lastRing = static_cast<size_t>((k * kRings + kRings - 1) * kSides + s);
+      ExpectVecNear(mesh.positions[lastRing], mesh.positions[lastRing + kSides], 1e-5f);
+    }
+}
+
 TEST_F(SplineMeshTest, SizeModifierKeyInflatesOnlyItsRange) {
   SplineMeshChannel channel;
   channel.mesh = Tube();
