@@ -79,10 +79,6 @@ void Autopilot::AddRule(std::unique_ptr<LaneRule> rule) {
   rules_.push_back(std::move(rule));
 }
 
-bool Autopilot::HasRule(std::string_view name) const {
-  return std::any_of(rules_.begin(), rules_.end(), [name](const auto& rule) { return rule->Name() == name; });
-}
-
 void Autopilot::BeforeFrame() {
   game::GameManager* machine = game::GameManager::instance();
   game::AState* top = machine ? machine->topState() : nullptr;

@@ -56,7 +56,6 @@ class Autopilot {
 
   // Rules are scored in the order they were added.
   void AddRule(std::unique_ptr<LaneRule> rule);
-  bool HasRule(std::string_view name) const;
 
   // Looks at the game and queues this frame's touches; the world applies them in its input step.
   void BeforeFrame();

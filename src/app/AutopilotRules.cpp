@@ -331,11 +331,4 @@ std::string FinishRule::Reason(const TrackAhead& /*ahead*/, int /*lane*/, float 
   return "to line up with the finish";
 }
 
-void AddObstacleRules(Autopilot& autopilot) {
-  if (!autopilot.HasRule("eat")) autopilot.AddRule(std::make_unique<EatRule>());
-  if (!autopilot.HasRule("avoid mines") && !autopilot.HasRule("seek mines"))
-    autopilot.AddRule(std::make_unique<MineRule>());
-  if (!autopilot.HasRule("drill")) autopilot.AddRule(std::make_unique<DrillRule>());
-}
-
 }  // namespace burrow::app

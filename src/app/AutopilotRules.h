@@ -150,10 +150,4 @@ class FinishRule final : public LaneRule {
   std::string Reason(const TrackAhead& ahead, int lane, float x) const override;
 };
 
-class Autopilot;
-
-// The autopilot carries these rules from the start; for callers that ask for them on an autopilot of their own
-// making, this adds the eat, mine and drill rules it does not have yet (never a second copy).
-void AddObstacleRules(Autopilot& autopilot);
-
 }  // namespace burrow::app
