@@ -34,7 +34,10 @@ class DemoScreenshot : public ::testing::Test {
     const fs::path dir = fs::temp_directory_path() / ("burrow-window-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const fs::path png = dir / "demo.png", log = dir / "run.log";
-    const std::string command = "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s \"-screen 0 540x960x24\" \"" +
+    // The GL driver and D-Bus keep a few blocks at exit that the leak checker would report as ours; the
+    // game's own leaks are checked by every headless run.
+    const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
+                                "LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s \"-screen 0 540x960x24\" \"" +
                                 std::string(BURROW_BINARY) + "\" --assets \"" + BURROW_SOURCE_DIR +
                                 "/assets\" --data-dir \"" + (dir / "data").string() +
                                 "\" --seed 1 --scene Demo --frames 30 --screenshot \"" + png.string() + "\" > \"" +
