@@ -94,11 +94,11 @@ bool ParsePlaceholder(std::string_view body, size_t& index, size_t& minimumDigit
   }
   minimumDigits = 0;
   if (colon == std::string_view::npos) return true;
-  const std::string_view spec = body.substr(colon + 1);
-  if (spec.empty()) return false;
-  for (char c : spec)
+  const std::string_view zeros = body.substr(colon + 1);
+  if (zeros.empty()) return false;
+  for (char c : zeros)
     if (c != '0') return false;
-  minimumDigits = spec.size();
+  minimumDigits = zeros.size();
   return true;
 }
 

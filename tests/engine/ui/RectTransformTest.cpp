@@ -10,7 +10,7 @@ class RectTransformTest : public UiFixture {};
 
 struct LayoutCase {
   const char* name;
-  RectSpec spec;
+  RectLayout layout;
   platform::UiRect at1080;  // reference size: scale 1
   platform::UiRect at540;   // half size: scale 0.5
 };
@@ -30,7 +30,7 @@ TEST_F(RectTransformTest, RectanglesFollowAnchorsPivotAndScaleWithTheScreen) {
   Canvas& canvas = MakeCanvas();
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RectTransform& rect = MakeRect(c.name, canvas.GetTransform(), c.spec);
+    RectTransform& rect = MakeRect(c.name, canvas.GetTransform(), c.layout);
     Screen::SetSize(1080, 1920);
     ExpectRect(rect.ScreenRect(), c.at1080.x, c.at1080.y, c.at1080.width, c.at1080.height);
     Screen::SetSize(540, 960);

@@ -21,7 +21,7 @@ struct UiCallCounter : Behaviour {
   void Count() { ++calls; }
 };
 
-struct RectSpec {
+struct RectLayout {
   Vec2 anchorMin{0.5f};
   Vec2 anchorMax{0.5f};
   Vec2 pivot{0.5f};
@@ -45,19 +45,19 @@ class UiFixture : public ::testing::Test {
     return *canvas;
   }
 
-  RectTransform& MakeRect(const char* name, Transform& parent, const RectSpec& spec = {}) {
+  RectTransform& MakeRect(const char* name, Transform& parent, const RectLayout& layout = {}) {
     GameObject& object = world.CreateObject(name, &parent);
     auto* rect = object.AddComponent<RectTransform>();
-    rect->anchorMin = spec.anchorMin;
-    rect->anchorMax = spec.anchorMax;
-    rect->pivot = spec.pivot;
-    rect->anchoredPosition = spec.position;
-    rect->sizeDelta = spec.size;
+    rect->anchorMin = layout.anchorMin;
+    rect->anchorMax = layout.anchorMax;
+    rect->pivot = layout.pivot;
+    rect->anchoredPosition = layout.position;
+    rect->sizeDelta = layout.size;
     return *rect;
   }
 
-  Image& MakeImage(const char* name, Transform& parent, const RectSpec& spec = {}) {
-    return *MakeRect(name, parent, spec).GetGameObject().AddComponent<Image>();
+  Image& MakeImage(const char* name, Transform& parent, const RectLayout& layout = {}) {
+    return *MakeRect(name, parent, layout).GetGameObject().AddComponent<Image>();
   }
 
   UiSystem& Ui() { return UiSystem::Of(world); }
