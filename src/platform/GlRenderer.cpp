@@ -355,7 +355,19 @@ struct GlRenderer::Impl {
   std::vector<float> interleaved;  // vertex upload staging (posed stickmen re-upload every frame)
   std::vector<uint32_t> replicatedIndices;
 
-  GLint Uniform(GLuint program, const char* name) const { return glGetUniformLocation(program, name); }
+  // Uniform locations, looked up once after linking rather than by name every frame.
+  struct {
+    GLint viewProjection, cameraPosition, toLight, lightColor, ambientSky, ambientGround, fogColor, fog;
+  } litUniforms{};
+  struct {
+    GLint inverseViewProjection, cameraPosition, top, horizon, hasCamera;
+  } skyUniforms{};
+  struct {
+    GLint viewProjection, cameraRight, cameraUp;
+  } particleUniforms{};
+  GLint shadowViewProjection = -1, flatTransform = -1;
+
+  void FindUniforms();
   GpuBatchMesh& Upload(const MeshDraw& draw, int copiesWanted);
   void DrawLit(const RenderFrame& frame, RenderStats& stats);
   void DrawSky(const RenderFrame& frame, RenderStats& stats);
@@ -403,6 +415,7 @@ bool GlRenderer::Init(const std::string& fontPath, std::string* error) {
   m.particleProgram = m.shadowProgram ? Link(kParticleVertex, kParticleFragment, error) : 0;
   m.flatProgram = m.particleProgram ? Link(kFlatVertex, kFlatFragment, error) : 0;
   if (!m.flatProgram) return false;
+  m.FindUniforms();
 
   glGenVertexArrays(1, &m.emptyVao);
   glGenBuffers(1, &m.instanceBuffer);
@@ -446,6 +459,23 @@ bool GlRenderer::Init(const std::string& fontPath, std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   return glGetError() == GL_NO_ERROR || (error && (*error = "OpenGL reported an error during set-up", false));
+}
+
+void GlRenderer::Impl::FindUniforms() {
+  auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
+  litUniforms = {at(litProgram, "uViewProjection"), at(litProgram, "uCameraPosition"), at(litProgram, "uToLight"),
+                 at(litProgram, "uLightColor"),     at(litProgram, "uAmbientSky"),     at(litProgram, "uAmbientGround"),
+                 at(litProgram, "uFogColor"),       at(litProgram, "uFog")};
+  skyUniforms = {at(skyProgram, "uInverseViewProjection"), at(skyProgram, "uCameraPosition"), at(skyProgram, "uTop"),
+                 at(skyProgram, "uHorizon"), at(skyProgram, "uHasCamera")};
+  particleUniforms = {at(particleProgram, "uViewProjection"), at(particleProgram, "uCameraRight"),
+                      at(particleProgram, "uCameraUp")};
+  shadowViewProjection = at(shadowProgram, "uViewProjection");
+  flatTransform = at(flatProgram, "uTransform");
+  // The atlas always sits on texture unit 0.
+  glUseProgram(flatProgram);
+  glUniform1i(at(flatProgram, "uAtlas"), 0);
+  glUseProgram(0);
 }
 
 GpuBatchMesh& GlRenderer::Impl::Upload(const MeshDraw& draw, int copiesWanted) {
@@ -557,11 +587,11 @@ void GlRenderer::Impl::DrawSky(const RenderFrame& frame, RenderStats& stats) {
   glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram);
   const glm::mat4 inverseViewProjection = glm::inverse(frame.camera.projection * frame.camera.view);
-  glUniformMatrix4fv(Uniform(skyProgram, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverseViewProjection));
-  glUniform3fv(Uniform(skyProgram, "uCameraPosition"), 1, glm::value_ptr(frame.camera.position));
-  glUniform4fv(Uniform(skyProgram, "uTop"), 1, glm::value_ptr(frame.camera.skyTop));
-  glUniform4fv(Uniform(skyProgram, "uHorizon"), 1, glm::value_ptr(frame.camera.skyHorizon));
-  glUniform1i(Uniform(skyProgram, "uHasCamera"), frame.hasCamera ? 1 : 0);
+  glUniformMatrix4fv(skyUniforms.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverseViewProjection));
+  glUniform3fv(skyUniforms.cameraPosition, 1, glm::value_ptr(frame.camera.position));
+  glUniform4fv(skyUniforms.top, 1, glm::value_ptr(frame.camera.skyTop));
+  glUniform4fv(skyUniforms.horizon, 1, glm::value_ptr(frame.camera.skyHorizon));
+  glUniform1i(skyUniforms.hasCamera, frame.hasCamera ? 1 : 0);
   glBindVertexArray(emptyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthFunc(GL_LESS);
@@ -648,15 +678,15 @@ void GlRenderer::Impl::DrawLit(const RenderFrame& frame, RenderStats& stats) {
                   instances.data());
 
   glUseProgram(litProgram);
-  glUniformMatrix4fv(Uniform(litProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(Uniform(litProgram, "uCameraPosition"), 1, glm::value_ptr(cam.position));
+  glUniformMatrix4fv(litUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(litUniforms.cameraPosition, 1, glm::value_ptr(cam.position));
   const glm::vec3 toLight = -glm::normalize(cam.lightDirection);
-  glUniform3fv(Uniform(litProgram, "uToLight"), 1, glm::value_ptr(toLight));
-  glUniform3fv(Uniform(litProgram, "uLightColor"), 1, glm::value_ptr(cam.lightColor));
-  glUniform3fv(Uniform(litProgram, "uAmbientSky"), 1, glm::value_ptr(cam.ambientSky));
-  glUniform3fv(Uniform(litProgram, "uAmbientGround"), 1, glm::value_ptr(cam.ambientGround));
-  glUniform3fv(Uniform(litProgram, "uFogColor"), 1, glm::value_ptr(glm::vec3(cam.skyHorizon)));
-  glUniform2f(Uniform(litProgram, "uFog"), cam.fogStart, cam.farClip);
+  glUniform3fv(litUniforms.toLight, 1, glm::value_ptr(toLight));
+  glUniform3fv(litUniforms.lightColor, 1, glm::value_ptr(cam.lightColor));
+  glUniform3fv(litUniforms.ambientSky, 1, glm::value_ptr(cam.ambientSky));
+  glUniform3fv(litUniforms.ambientGround, 1, glm::value_ptr(cam.ambientGround));
+  glUniform3fv(litUniforms.fogColor, 1, glm::value_ptr(glm::vec3(cam.skyHorizon)));
+  glUniform2f(litUniforms.fog, cam.fogStart, cam.farClip);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -716,7 +746,7 @@ void GlRenderer::Impl::DrawQuads(const RenderFrame& frame, RenderStats& stats) {
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<const void*>(4 * sizeof(float)));
     glVertexAttribDivisor(2, 1);
     glUseProgram(shadowProgram);
-    glUniformMatrix4fv(Uniform(shadowProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(shadowViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -4.f);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.shadows.size()));
@@ -739,12 +769,12 @@ void GlRenderer::Impl::DrawQuads(const RenderFrame& frame, RenderStats& stats) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<const void*>(4 * sizeof(float)));
     glVertexAttribDivisor(2, 1);
     glUseProgram(particleProgram);
-    glUniformMatrix4fv(Uniform(particleProgram, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(particleUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     // The view matrix's rows are the camera's axes in world space.
     const glm::vec3 right(cam.view[0][0], cam.view[1][0], cam.view[2][0]);
     const glm::vec3 up(cam.view[0][1], cam.view[1][1], cam.view[2][1]);
-    glUniform3fv(Uniform(particleProgram, "uCameraRight"), 1, glm::value_ptr(right));
-    glUniform3fv(Uniform(particleProgram, "uCameraUp"), 1, glm::value_ptr(up));
+    glUniform3fv(particleUniforms.cameraRight, 1, glm::value_ptr(right));
+    glUniform3fv(particleUniforms.cameraUp, 1, glm::value_ptr(up));
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(frame.particles.size()));
     ++stats.drawCalls;
   }
@@ -789,8 +819,7 @@ void GlRenderer::Impl::AppendText(std::string_view text, float x, float baseline
 void GlRenderer::Impl::FlushFlat(const glm::mat4& transform, RenderStats& stats) {
   if (flatVertices.empty()) return;
   glUseProgram(flatProgram);
-  glUniformMatrix4fv(Uniform(flatProgram, "uTransform"), 1, GL_FALSE, glm::value_ptr(transform));
-  glUniform1i(Uniform(flatProgram, "uAtlas"), 0);
+  glUniformMatrix4fv(flatTransform, 1, GL_FALSE, glm::value_ptr(transform));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
   glBindVertexArray(flatVao);
