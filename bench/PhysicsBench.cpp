@@ -2,10 +2,8 @@
 // its enter and exit callbacks counted so the step is known to do the trigger work.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
@@ -13,6 +11,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+
+#include "BestRunReporter.h"
 
 namespace {
 
@@ -57,30 +57,13 @@ void BM_PhysicsStepThousandTriggers(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepThousandTriggers)->Unit(benchmark::kMicrosecond);
 
-// Keeps the least disturbed run for the summary: the machine may be busy with other work.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      double us = run.real_accumulated_time / static_cast<double>(run.iterations) * 1e6;
-      stepMicros = stepMicros < 0.0 ? us : std::min(stepMicros, us);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  double stepMicros = -1.0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  if (reporter.stepMicros >= 0.0)
+  BestRunReporter reporter;
+  if (!RunBenchmarks(argc, argv, reporter)) return 1;
+  if (double seconds = reporter.BestSeconds("BM_PhysicsStepThousandTriggers"); seconds >= 0.0)
     std::printf("\nSUMMARY fixed step, 1000 static trigger boxes and one moving sphere: %.2f us (goal <= 50)\n",
-                reporter.stepMicros);
+                seconds * 1e6);
   return 0;
 }

@@ -6,18 +6,17 @@
 #include <cstdint>  // tweeny's headers use the fixed-width types without including this
 #include <tweeny/tweeny.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+
+#include "BestRunReporter.h"
 
 namespace {
 
@@ -131,40 +130,18 @@ void BM_TweenStartAllocations(benchmark::State& state) {
 }
 BENCHMARK(BM_TweenStartAllocations);
 
-// Keeps what the summary needs while printing as usual.
-class SummaryReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.iterations == 0) continue;
-      std::string name = run.benchmark_name();
-      if (auto it = run.counters.find("allocs_per_start"); it != run.counters.end()) allocsPerStart = it->second;
-      // With repetitions the least disturbed run counts: the machine may be busy with other work.
-      double ns = run.real_accumulated_time / static_cast<double>(run.iterations) / kTweens * 1e9;
-      auto [it, added] = nsPerUpdate.emplace(name, ns);
-      if (!added) it->second = std::min(it->second, ns);
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> nsPerUpdate;
-  double allocsPerStart = -1.0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  SummaryReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  auto ours = reporter.nsPerUpdate.find("BM_OursFloatUpdate");
-  auto theirs = reporter.nsPerUpdate.find("BM_TweenyFloatUpdate");
-  if (ours != reporter.nsPerUpdate.end() && theirs != reporter.nsPerUpdate.end()) {
+  BestRunReporter reporter;
+  if (!RunBenchmarks(argc, argv, reporter)) return 1;
+  double ours = reporter.BestSeconds("BM_OursFloatUpdate") / kTweens * 1e9;
+  double theirs = reporter.BestSeconds("BM_TweenyFloatUpdate") / kTweens * 1e9;
+  if (ours >= 0.0 && theirs >= 0.0) {
     std::printf("\nSUMMARY float tween update (%d tweens): ours %.2f ns, tweeny %.2f ns, ratio %.2f (goal <= 0.67)\n",
-                kTweens, ours->second, theirs->second, ours->second / theirs->second);
+                kTweens, ours, theirs, ours / theirs);
   }
-  if (reporter.allocsPerStart >= 0.0)
-    std::printf("SUMMARY heap allocations per tween start after warm-up: %.3f (goal 0)\n", reporter.allocsPerStart);
+  if (double allocsPerStart = reporter.Counter("allocs_per_start"); allocsPerStart >= 0.0)
+    std::printf("SUMMARY heap allocations per tween start after warm-up: %.3f (goal 0)\n", allocsPerStart);
   return 0;
 }

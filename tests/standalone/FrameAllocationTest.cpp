@@ -2,14 +2,11 @@
 // the sanitizer's allocator hooks under AddressSanitizer, or by wrapping glibc's malloc otherwise).
 #include <gtest/gtest.h>
 
-// Our operator new is malloc underneath, so free in operator delete is the matching release.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstdint>
 
 #include "fixtures/BusyScene.h"
+#include "fixtures/CountingAllocator.h"
 
 namespace {
 std::atomic<bool> gCounting{false};
@@ -17,50 +14,12 @@ std::atomic<uint64_t> gMallocs{0};
 std::atomic<uint64_t> gNews{0};
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-// Declared here: gcc ships the sanitizer runtime but not always its headers.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-                                                         void (*free_hook)(const volatile void*));
-namespace {
-void CountMalloc(const volatile void*, size_t) {
+void burrow::fixtures::OnMalloc() {
   if (gCounting) ++gMallocs;
 }
-void IgnoreFree(const volatile void*) {}
-const bool gHooksInstalled = [] {
-  __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
-  return true;
-}();
-}  // namespace
-#else
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void* malloc(size_t size) {
-  if (gCounting) ++gMallocs;
-  return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-  if (gCounting) ++gMallocs;
-  return __libc_calloc(count, size);
-}
-void* realloc(void* pointer, size_t size) {
-  if (gCounting) ++gMallocs;
-  return __libc_realloc(pointer, size);
-}
-}
-#endif
-
-void* operator new(size_t size) {
+void burrow::fixtures::OnNew() {
   if (gCounting) ++gNews;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
 }
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 

@@ -3,9 +3,6 @@
 // sanitizer's allocator hooks under AddressSanitizer, wrappers around glibc's malloc otherwise).
 #include <gtest/gtest.h>
 
-// Our operator new is malloc underneath, so free in operator delete is the matching release.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 #include <execinfo.h>
 #include <unistd.h>
 
@@ -13,7 +10,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -28,6 +24,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/TempFolder.h"
+#include "fixtures/CountingAllocator.h"
 #include "game/GameTypes.h"
 #include "game/flow/AState.h"
 #include "game/flow/GameManager.h"
@@ -77,51 +74,9 @@ void* PhysicsAllocate(size_t size) {
 void PhysicsRelease(void* p) { std::free(p); }
 }  // namespace
 
-#if defined(__SANITIZE_ADDRESS__)
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
-                                                         void (*free_hook)(const volatile void*));
-namespace {
-void CountMalloc(const volatile void*, size_t) { Count(); }
-void IgnoreFree(const volatile void*) {}
-const bool gHooksInstalled = [] {
-  __sanitizer_install_malloc_and_free_hooks(CountMalloc, IgnoreFree);
-  return true;
-}();
-}  // namespace
-#else
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void* malloc(size_t size) {
-  Count();
-  return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-  Count();
-  return __libc_calloc(count, size);
-}
-void* realloc(void* pointer, size_t size) {
-  Count();
-  return __libc_realloc(pointer, size);
-}
-}
-#endif
-
-void* operator new(size_t size) {
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-// The library's temporary buffers (stable_sort) use the nothrow form and release with plain delete.
-void* operator new(size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
-void* operator new[](size_t size, const std::nothrow_t&) noexcept { return std::malloc(size == 0 ? 1 : size); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void burrow::fixtures::OnMalloc() { Count(); }
+// Operator new is counted by the malloc under it.
+void burrow::fixtures::OnNew() {}
 
 namespace burrow {
 namespace {

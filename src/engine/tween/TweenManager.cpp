@@ -144,15 +144,16 @@ TweenHandle TweenManager::LocalMove(Transform& transform, const Vec3& to, float 
 }
 
 TweenHandle TweenManager::MoveAxis(Transform& transform, int axis, float to, float duration) {
-  assert(axis >= 0 && axis < 3 && "axis is 0 (x), 1 (y) or 2 (z)");
-  TweenHandle handle = StartTransform(Kind::PositionAxis, transform, &to, 1, duration);
-  CoreAt(handle.index_).axis = static_cast<uint8_t>(axis);
-  return handle;
+  return StartAxis(Kind::PositionAxis, transform, axis, to, duration);
 }
 
 TweenHandle TweenManager::LocalMoveAxis(Transform& transform, int axis, float to, float duration) {
+  return StartAxis(Kind::LocalPositionAxis, transform, axis, to, duration);
+}
+
+TweenHandle TweenManager::StartAxis(Kind kind, Transform& transform, int axis, float to, float duration) {
   assert(axis >= 0 && axis < 3 && "axis is 0 (x), 1 (y) or 2 (z)");
-  TweenHandle handle = StartTransform(Kind::LocalPositionAxis, transform, &to, 1, duration);
+  TweenHandle handle = StartTransform(kind, transform, &to, 1, duration);
   CoreAt(handle.index_).axis = static_cast<uint8_t>(axis);
   return handle;
 }

@@ -203,6 +203,7 @@ class TweenManager final : public WorldSystem {
   TweenHandle StartValue(Kind kind, TweenTarget target, float duration, const float* from, const float* to,
                          int count, TweenGetter getter, TweenSetter setter);
   TweenHandle StartTransform(Kind kind, Transform& transform, const float* to, int count, float duration);
+  TweenHandle StartAxis(Kind kind, Transform& transform, int axis, float to, float duration);
   TweenHandle StartPunch(Kind kind, Transform& transform, const Vec3& punch, float duration, int vibrato,
                          float elasticity);
   TweenHandle StartShake(Kind kind, Transform& transform, float duration, const Vec3& strength, int vibrato,

@@ -6,30 +6,14 @@
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/spline/SplinePositioner.h"
+#include "fixtures/EvenLine.h"
+#include "fixtures/ExpectVecNear.h"
 
 namespace burrow::engine {
 namespace {
 
-void ExpectVecNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-// Handles a third of the way along each chord: straight, constant speed within each segment.
-std::vector<SplinePoint> EvenLine(const std::vector<Vec3>& positions, float size = 1.f) {
-  std::vector<SplinePoint> points;
-  for (const Vec3& p : positions) {
-    points.push_back(SplinePoint::FromPosition(p));
-    points.back().size = size;
-  }
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    Vec3 chord = points[i + 1].position - points[i].position;
-    points[i].tangent2 = points[i].position + chord / 3.f;
-    points[i + 1].tangent = points[i + 1].position - chord / 3.f;
-  }
-  return points;
-}
+using fixtures::ExpectVecNear;
+using fixtures::EvenLine;
 
 // A straight track along +z, 10 long, in two uneven segments (2 and 8): fraction 0.5 is only 2 units in,
 // so anything that confuses fractions with distances shows.

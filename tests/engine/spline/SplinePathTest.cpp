@@ -4,27 +4,14 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "fixtures/EvenLine.h"
+#include "fixtures/ExpectVecNear.h"
+
 namespace burrow::engine {
 namespace {
 
-void ExpectVecNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-// Handles a third of the way along each chord: the curve runs at constant speed, so a fraction of a
-// segment is the same fraction of its length.
-std::vector<SplinePoint> EvenLine(const std::vector<Vec3>& positions) {
-  std::vector<SplinePoint> points;
-  for (const Vec3& p : positions) points.push_back(SplinePoint::FromPosition(p));
-  for (size_t i = 0; i + 1 < points.size(); ++i) {
-    Vec3 chord = points[i + 1].position - points[i].position;
-    points[i].tangent2 = points[i].position + chord / 3.f;
-    points[i + 1].tangent = points[i + 1].position - chord / 3.f;
-  }
-  return points;
-}
+using fixtures::ExpectVecNear;
+using fixtures::EvenLine;
 
 SplinePath Built(std::vector<SplinePoint> points, int samplesPerSegment = 10) {
   SplinePath path(std::move(points));

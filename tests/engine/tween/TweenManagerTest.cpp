@@ -14,15 +14,12 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "fixtures/ExpectVecNear.h"
 
 namespace burrow::engine {
 namespace {
 
-void ExpectVecNear(const Vec3& actual, const Vec3& expected, float tolerance = 1e-4f) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using fixtures::ExpectVecNear;
 
 class TweenTest : public testing::Test {
  protected:
