@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SetObjectActive.h"
 #include "game/flow/TrackManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/services/Analytics.h"
@@ -19,15 +20,6 @@ namespace {
 
 constexpr float kTapPunch = 0.2f;
 constexpr float kTapPunchSeconds = 1.2f;
-
-template <class T>
-void SetObjectActive(const engine::Ref<T>& component, bool active) {
-  if (T* c = component.Get()) c->GetGameObject().SetActive(active);
-}
-
-void SetObjectActive(const engine::ObjectRef& object, bool active) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(active);
-}
 
 }  // namespace
 
@@ -52,7 +44,7 @@ void CoreGameState::Describe(engine::TypeBuilder<CoreGameState>& type) {
 void CoreGameState::Enter(AState* /*from*/) {
   SetObjectActive(MainCanvas, true);
   if (TrackManager* track = trackManager.Get()) track->StartGame();
-  PlayerData& record = *PlayerData::Instance();
+  PlayerData& record = PlayerData::Ensure();
   record.IncrementLevelsCount();
   if (engine::Label* label = LevelText.Get()) label->SetText(std::to_string(record.CurrentDisplayedLevel()));
   Analytics::LevelStarted(record.CurrentLevel());
@@ -78,7 +70,7 @@ void CoreGameState::CancelGame() {
 }
 
 void CoreGameState::GoToNextLevel() {
-  PlayerData::Instance()->IncrementLevel();
+  PlayerData::Ensure().IncrementLevel();
   ReloadBaseScene();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SetObjectActive.h"
 #include "game/flow/TrackManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/services/Analytics.h"
@@ -13,8 +14,7 @@ namespace burrow::game {
 namespace {
 
 float CurrentLevelValue() {
-  PlayerData::Create();
-  return static_cast<float>(PlayerData::Instance()->CurrentLevel());
+  return static_cast<float>(PlayerData::Ensure().CurrentLevel());
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ void DeathMenuState::Describe(engine::TypeBuilder<DeathMenuState>& type) {
 }
 
 void DeathMenuState::Enter(AState* /*from*/) {
-  if (engine::Canvas* canvas = deathCanvas.Get()) canvas->GetGameObject().SetActive(true);
+  SetObjectActive(deathCanvas, true);
   Analytics::TrackValueEvent("Death", CurrentLevelValue());
   TrackManager* track = TrackManager::instance();
   if (PlayerCharacterController* worm = track ? track->PlayerCharacterController.Get() : nullptr)
@@ -34,7 +34,7 @@ void DeathMenuState::Enter(AState* /*from*/) {
 }
 
 void DeathMenuState::Exit(AState* /*to*/) {
-  if (engine::Canvas* canvas = deathCanvas.Get()) canvas->GetGameObject().SetActive(false);
+  SetObjectActive(deathCanvas, false);
 }
 
 void DeathMenuState::TryAgain() {

@@ -48,9 +48,8 @@ void FinishMenuState::Enter(AState* /*from*/) {
   SetObjectActive(finishCanvas, true);
   if (VibrationManager* vibration = VibrationManager::instance())
     vibration->PlayVibration(VibrationManager::Vibration::Finish);
-  PlayerData::Create();
-  Analytics::LevelCompleted(PlayerData::Instance()->CurrentLevel(), CompletionSeconds(), kCompletePercentage,
-                            !victory, kReportedPoints);
+  Analytics::LevelCompleted(PlayerData::Ensure().CurrentLevel(), CompletionSeconds(), kCompletePercentage, !victory,
+                            kReportedPoints);
 }
 
 void FinishMenuState::Exit(AState* /*to*/) {
@@ -65,8 +64,7 @@ void FinishMenuState::OnDestroy() {
 
 void FinishMenuState::GoToTheNextLevel() {
   engine::Tweens::KillAll(false);
-  PlayerData::Create();
-  PlayerData::Instance()->IncrementLevel();
+  PlayerData::Ensure().IncrementLevel();
   GetWorld().LoadScene(kBaseSceneIndex);
 }
 

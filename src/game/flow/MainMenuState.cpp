@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/SetObjectActive.h"
 #include "game/flow/TrackManager.h"
 #include "game/progress/PlayerData.h"
 
@@ -22,11 +23,6 @@ namespace {
 
 std::string LevelSceneName(int levelNumber) {
   return "Level" + std::to_string(levelNumber);
-}
-
-template <class T>
-void SetObjectActive(const engine::Ref<T>& component, bool active) {
-  if (T* c = component.Get()) c->GetGameObject().SetActive(active);
 }
 
 }  // namespace
@@ -58,7 +54,7 @@ void MainMenuState::Enter(AState* /*from*/) {
   }
   SetObjectActive(splashCanvas, true);
   StartTextAnimation();
-  const int level = PlayerData::Instance()->CurrentLevel();
+  const int level = PlayerData::Ensure().CurrentLevel();
   if (engine::Label* label = levelText.Get()) label->SetText("Level " + std::to_string(level));
   LoadLevel(level);
 }
@@ -82,7 +78,7 @@ void MainMenuState::LoadLevel(int levelNumber) {
   }
   levelRequested_ = true;
   const int sceneCount = world.SceneCountInBuild();
-  if (PlayerData::Instance()->CurrentLevel() >= sceneCount)
+  if (PlayerData::Ensure().CurrentLevel() >= sceneCount)
     levelNumber = engine::Random::Range(kFirstRandomLevel, sceneCount);
 
   std::string sceneName = LevelSceneName(levelNumber);

@@ -9,20 +9,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/flow/SetObjectActive.h"
 #include "game/flow/TrackManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/shared/Format.h"
 #include "game/worm/SplineFollowCamera.h"
 
 namespace burrow::game {
-
-namespace {
-
-void SetObjectActive(const engine::ObjectRef& object, bool active) {
-  if (engine::GameObject* o = object.Get()) o->SetActive(active);
-}
-
-}  // namespace
 
 void SemiStaticElementsManager::Describe(engine::TypeBuilder<SemiStaticElementsManager>& type) {
   type.Field("TimerText", &SemiStaticElementsManager::TimerText, "countdown, m:ss");
@@ -53,10 +46,8 @@ bool SemiStaticElementsManager::IsActive() const {
 }
 
 void SemiStaticElementsManager::UpdateCoinsAmount() {
-  // The state machine makes the record when it is enabled, ahead of this; creating it here costs nothing.
-  PlayerData::Create();
   if (engine::Label* label = pointsAmountText.Get())
-    label->SetText(std::to_string(PlayerData::Instance()->EarnedPoints()));
+    label->SetText(std::to_string(PlayerData::Ensure().EarnedPoints()));
 }
 
 void SemiStaticElementsManager::SpawnCoin(const engine::Transform& spawnTransform, std::function<void()> onComplete) {
@@ -109,12 +100,12 @@ void SemiStaticElementsManager::SetTime(int countDownTime) {
 
 void SemiStaticElementsManager::ShowTimer() {
   SetObjectActive(TimerTextBg, true);
-  if (engine::Label* label = TimerText.Get()) label->GetGameObject().SetActive(true);
+  SetObjectActive(TimerText, true);
 }
 
 void SemiStaticElementsManager::HideTimer() {
   SetObjectActive(TimerTextBg, false);
-  if (engine::Label* label = TimerText.Get()) label->GetGameObject().SetActive(false);
+  SetObjectActive(TimerText, false);
 }
 
 }  // namespace burrow::game

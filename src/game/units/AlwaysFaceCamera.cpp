@@ -7,6 +7,17 @@ namespace burrow::game {
 
 using engine::Vec3;
 
+namespace {
+
+// What Camera::Main asks of a camera, without searching the scene for it again.
+bool IsStillMain(const engine::Camera* camera) {
+  if (!camera || !camera->IsActiveAndEnabled()) return false;
+  const engine::GameObject& object = camera->GetGameObject();
+  return !object.IsBeingDestroyed() && object.CompareTag("MainCamera");
+}
+
+}  // namespace
+
 void AlwaysFaceCamera::Describe(engine::TypeBuilder<AlwaysFaceCamera>& type) {
   type.Field("m_Camera", &AlwaysFaceCamera::m_Camera, "camera whose orientation is copied");
 }
@@ -24,7 +35,11 @@ void AlwaysFaceCamera::OnLateUpdate() {
 void LookAtMainCameraInit::Describe(engine::TypeBuilder<LookAtMainCameraInit>&) {}
 
 void LookAtMainCameraInit::OnUpdate() {
-  engine::Camera* camera = engine::Camera::Main();
+  engine::Camera* camera = _camera.Get();
+  if (!IsStillMain(camera)) {
+    camera = engine::Camera::Main();
+    _camera = camera;
+  }
   if (!camera) return;
   Vec3 toCamera = camera->GetTransform().Position() - GetTransform().Position();
   GetTransform().SetRotation(engine::LookRotation(toCamera, Vec3(0, 1, 0)));

@@ -23,6 +23,9 @@ class LookAtMainCameraInit : public engine::Behaviour {
  public:
   static void Describe(engine::TypeBuilder<LookAtMainCameraInit>& type);
   void OnUpdate() override;
+
+ private:
+  engine::Ref<engine::Camera> _camera{};  // the main camera, looked up again once it is gone, off or untagged
 };
 
 }  // namespace burrow::game

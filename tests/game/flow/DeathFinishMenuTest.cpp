@@ -107,8 +107,7 @@ class DeathFinishMenuTest : public ::testing::Test {
     engine::RegisterEngineTypes();
     RegisterGameTypes();
     engine::Haptics::SetHapticsActive(true);
-    PlayerData::Create();
-    record = PlayerData::Instance();
+    record = &PlayerData::Ensure();
     record->SetCurrentLevel(4);
     record->SetCurrentDisplayedLevel(6);
     auto source = std::make_unique<EndScreens>();

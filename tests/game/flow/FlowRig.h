@@ -97,8 +97,7 @@ class FlowRig {
   explicit FlowRig(std::vector<std::string> buildList = Build(3), int currentLevel = 1,
                    const std::string& brokenScene = "") {
     engine::Screen::SetSize(1080, 1920);
-    PlayerData::Create();
-    record = PlayerData::Instance();
+    record = &PlayerData::Ensure();
     record->SetCurrentLevel(currentLevel);
     record->SetCurrentDisplayedLevel(currentLevel);
     auto source = std::make_unique<CodeBuild>(std::move(buildList),

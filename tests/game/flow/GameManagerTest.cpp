@@ -6,8 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/services/MemoryPreferencesStore.h"
-#include "engine/services/Preferences.h"
+#include "fixtures/GameServices.h"
 #include "game/flow/GameManager.h"
 #include "game/progress/PlayerData.h"
 
@@ -40,9 +39,6 @@ class FakeState : public AState {
 
 class GameManagerTest : public testing::Test {
  protected:
-  void SetUp() override { engine::Preferences::Set(std::make_unique<engine::MemoryPreferencesStore>()); }
-  void TearDown() override { engine::Preferences::Set(nullptr); }
-
   FakeState* AddState(const std::string& name) {
     return world.CreateObject(name).AddComponent<FakeState>(name, journal);
   }
@@ -56,6 +52,7 @@ class GameManagerTest : public testing::Test {
     return manager;
   }
 
+  fixtures::GameServices services;
   engine::World world;
   engine::LogCapture log;
   Journal journal;

@@ -48,8 +48,7 @@ class HudTest : public ::testing::Test {
     RegisterGameTypes();
     engine::Haptics::SetHapticsActive(true);
     engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-    PlayerData::Create();
-    record = PlayerData::Instance();
+    record = &PlayerData::Ensure();
     engine::UiSystem::Of(world);  // lays the canvases out every frame, as in the game
   }
   void TearDown() override { engine::Haptics::SetHapticsActive(true); }

@@ -12,6 +12,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "fixtures/CodeTemplate.h"
 #include "fixtures/GameServices.h"
+#include "fixtures/NamedState.h"
 #include "fixtures/ShippedAssets.h"
 #include "game/flow/AState.h"
 #include "game/flow/GameManager.h"
@@ -78,17 +79,12 @@ class StandInFinishManager : public engine::Behaviour, public IFinishBlockCost {
   int decreaseWormPerBlocksAmount = 2;
 };
 
-class NamedState : public AState {
+// A state that only counts how often it was entered.
+class CountedState : public fixtures::NamedState {
  public:
-  explicit NamedState(std::string name) : name_(std::move(name)) {}
+  using NamedState::NamedState;
   void Enter(AState*) override { ++entered; }
-  void Exit(AState*) override {}
-  void Tick() override {}
-  std::string GetName() const override { return name_; }
   int entered = 0;
-
- private:
-  std::string name_;
 };
 
 class WormInterractionTest : public ::testing::Test {
@@ -97,8 +93,8 @@ class WormInterractionTest : public ::testing::Test {
     GameObject& gm = world.CreateObject("GameManager");
     gm.SetActive(false);
     game = gm.AddComponent<GameManager>();
-    game->states.emplace_back(world.CreateObject("Core").AddComponent<NamedState>("CoreGameState"));
-    finishMenu = world.CreateObject("FinishMenu").AddComponent<NamedState>("FinishMenuState");
+    game->states.emplace_back(world.CreateObject("Core").AddComponent<CountedState>("CoreGameState"));
+    finishMenu = world.CreateObject("FinishMenu").AddComponent<CountedState>("FinishMenuState");
     game->states.emplace_back(finishMenu);
     gm.SetActive(true);
     world.CreateObject("Vibration").AddComponent<VibrationManager>();
@@ -176,7 +172,7 @@ class WormInterractionTest : public ::testing::Test {
   engine::World world;
   engine::LogCapture log;
   GameManager* game = nullptr;
-  NamedState* finishMenu = nullptr;
+  CountedState* finishMenu = nullptr;
   WormInterraction* head = nullptr;
   WormWallInterraction* wall = nullptr;
   int hp = 6;
