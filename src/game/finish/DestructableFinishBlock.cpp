@@ -7,8 +7,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
 #include "game/finish/FinishManager.h"
-#include "game/flow/TrackManager.h"
 #include "game/progress/WorldParametersManager.h"
+#include "game/track/TrackWorm.h"
 #include "game/worm/PlayerCharacterController.h"
 
 namespace burrow::game {
@@ -95,8 +95,7 @@ void DestructableFinishBlock::Dissolve() {
 }
 
 void DestructableFinishBlock::TriggerPrizeZoneEvent() {
-  TrackManager* track = TrackManager::instance();
-  if (PlayerCharacterController* worm = track ? track->PlayerCharacterController.Get() : nullptr) {
+  if (PlayerCharacterController* worm = TrackWorm()) {
     worm->StopDustEffect();
     worm->StopTrailsEffect();
   }

@@ -19,6 +19,7 @@
 #include "game/flow/TrackManager.h"
 #include "game/progress/WorldParametersManager.h"
 #include "game/shared/Tags.h"
+#include "game/track/TrackWorm.h"
 #include "game/worm/PlayerCharacterController.h"
 #include "game/worm/SlideRotateMovement.h"
 #include "game/worm/SplineFollowCamera.h"
@@ -36,11 +37,6 @@ const Vec3 kConfettiLocalPosition{-25.f, -18.f, 19.f};
 const Vec3 kConfettiLocalEuler{-90.f, 0.f, 0.f};
 const Vec3 kConfettiLocalScale{6.f};
 const Vec3 kPrizeEuler{0.f, 180.f, 0.f};
-
-PlayerCharacterController* TrackWorm() {
-  TrackManager* track = TrackManager::instance();
-  return track ? track->PlayerCharacterController.Get() : nullptr;
-}
 
 SplineMovementController* MovementOf(PlayerCharacterController* worm) {
   return worm ? worm->GetSplineMovementController() : nullptr;

@@ -14,11 +14,6 @@ namespace burrow::game {
 
 namespace {
 
-PlayerData& Record() {
-  PlayerData::Create();
-  return *PlayerData::Instance();
-}
-
 // The entry of the current upgrade level, or the last one past the end of the table. `level` is at least 1.
 template <class T>
 const T& EntryForLevel(const std::vector<T>& table, int level) {
@@ -28,7 +23,7 @@ const T& EntryForLevel(const std::vector<T>& table, int level) {
 
 // Credits without a manager: a coin in flight still pays after the base scene it was sent from has gone.
 void Credit(int points) {
-  Record().AddPoints(points);
+  PlayerData::Ensure().AddPoints(points);
   if (SemiStaticElementsManager* overlay = SemiStaticElementsManager::Instance()) overlay->UpdateCoinsAmount();
 }
 
@@ -105,14 +100,18 @@ void FinishManager::AddPointsWithAnim(int points, const engine::Transform& spawn
 }
 
 int FinishManager::CurrentUpgradeLevel() const {
-  const int level = Record().CurrentUpgradeLevel();
+  const int level = PlayerData::Ensure().CurrentUpgradeLevel();
   return level < 1 ? 1 : level;
 }
 
-void FinishManager::SetCurrentUpgradeLevel(int value) { Record().SetCurrentUpgradeLevel(value); }
+void FinishManager::SetCurrentUpgradeLevel(int value) { PlayerData::Ensure().SetCurrentUpgradeLevel(value); }
 
-int FinishManager::DestroyedBlocksForThisUpgradeLevel() const { return Record().BlocksForCurrentUpgradeLevel(); }
+int FinishManager::DestroyedBlocksForThisUpgradeLevel() const {
+  return PlayerData::Ensure().BlocksForCurrentUpgradeLevel();
+}
 
-void FinishManager::SetDestroyedBlocksForThisUpgradeLevel(int value) { Record().SetBlocksForCurrentUpgradeLevel(value); }
+void FinishManager::SetDestroyedBlocksForThisUpgradeLevel(int value) {
+  PlayerData::Ensure().SetBlocksForCurrentUpgradeLevel(value);
+}
 
 }  // namespace burrow::game

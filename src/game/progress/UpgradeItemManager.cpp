@@ -30,14 +30,14 @@ void UpgradeItemManager::OnStart() {
 }
 
 void UpgradeItemManager::SetButtonInfo() {
-  const PlayerData& record = *PlayerData::Instance();
+  const PlayerData& record = PlayerData::Ensure();
   upgradeItemPrice = record.GetUpgradePrice(upgradeItem);
   if (engine::Label* label = levelText.Get()) label->SetText(Format("Level {0}", record.GetUpgradeLevel(upgradeItem) + 1));
   if (engine::Label* label = priceText.Get()) label->SetText(Format("{0}", upgradeItemPrice));
 }
 
 void UpgradeItemManager::UpdateItemAvailability() {
-  SetButtonInteraction(PlayerData::Instance()->EarnedPoints() > upgradeItemPrice);
+  SetButtonInteraction(PlayerData::Ensure().EarnedPoints() > upgradeItemPrice);
 }
 
 void UpgradeItemManager::SetButtonInteraction(bool interactable) {
@@ -45,7 +45,7 @@ void UpgradeItemManager::SetButtonInteraction(bool interactable) {
 }
 
 void UpgradeItemManager::OnUpgradeButtonClick() {
-  PlayerData& record = *PlayerData::Instance();
+  PlayerData& record = PlayerData::Ensure();
   if (record.EarnedPoints() < upgradeItemPrice) return;
   record.UpgradeLevel(upgradeItem);
   record.SetEarnedPoints(record.EarnedPoints() - upgradeItemPrice);

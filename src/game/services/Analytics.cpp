@@ -12,11 +12,6 @@
 namespace burrow::game {
 namespace {
 
-PlayerData& Record() {
-  PlayerData::Create();
-  return *PlayerData::Instance();
-}
-
 engine::AnalyticsClient& Client() {
   return engine::AnalyticsClient::Instance();
 }
@@ -54,7 +49,7 @@ void Analytics::TrackValueEvent(std::string_view eventName, float eventValue) {
 }
 
 void Analytics::TrackVibrationToggle() {
-  Report("vibration_toggled", {{"LevelsCount", Record().LevelsCount()}}, "vibration_toggled", false);
+  Report("vibration_toggled", {{"LevelsCount", PlayerData::Ensure().LevelsCount()}}, "vibration_toggled", false);
 }
 
 void Analytics::TrackUpgrade(Enums::UpgradeItem upgradeItem, int level) {
@@ -64,7 +59,7 @@ void Analytics::TrackUpgrade(Enums::UpgradeItem upgradeItem, int level) {
 
 engine::AnalyticsParams Analytics::GetLogParams(int levelNumber, bool isLevelFinish, int completePercentage,
                                                 bool isLoose, int completionTime, int points) {
-  const PlayerData& record = Record();
+  const PlayerData& record = PlayerData::Ensure();
   engine::AnalyticsParams params = {
       {"level_number", levelNumber},
       {"level_name", "Level" + std::to_string(levelNumber)},

@@ -27,8 +27,7 @@ void VibrationManager::OnEnable() {
   _instance = this;
   // The stored switch holds from the start; otherwise a player who turned vibration off would feel it
   // again after every restart until the settings screen was opened.
-  PlayerData::Create();
-  engine::Haptics::SetHapticsActive(PlayerData::Instance()->IsVibrationActive());
+  engine::Haptics::SetHapticsActive(PlayerData::Ensure().IsVibrationActive());
 }
 
 void VibrationManager::OnDestroy() {

@@ -8,8 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/TrackManager.h"
-#include "game/worm/PlayerCharacterController.h"
+#include "game/track/TrackWorm.h"
 
 namespace burrow::game {
 
@@ -178,9 +177,7 @@ engine::Sequence CrowdSpawner::StartMagnetToTarget(engine::ObjectRef character) 
   engine::Tweens::Scale(t, engine::Vec3(0.05f), remaining - 0.05f)
       .SetEase(engine::Ease::InCubic)
       .SetPhase(engine::TweenPhase::Fixed);
-  engine::ObjectRef head{};
-  if (TrackManager* track = TrackManager::instance())
-    if (PlayerCharacterController* player = track->PlayerCharacterController.Get()) head = player->WormInterraction;
+  const engine::ObjectRef head = TrackWormHead();
   if (engine::Transform* headTransform = head.GetTransform()) t.SetParent(headTransform, true);
   engine::Tweens::ShakeRotation(t, 0.5f, 40.f, 0, 90.f, true);
 

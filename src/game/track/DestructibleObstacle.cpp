@@ -7,21 +7,9 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/TrackManager.h"
-#include "game/worm/PlayerCharacterController.h"
+#include "game/track/TrackWorm.h"
 
 namespace burrow::game {
-namespace {
-
-// The worm's head, as the run tracker knows it; empty outside a run set-up.
-engine::ObjectRef WormHead() {
-  TrackManager* track = TrackManager::instance();
-  if (!track) return {};
-  PlayerCharacterController* worm = track->PlayerCharacterController.Get();
-  return worm ? worm->WormInterraction : engine::ObjectRef{};
-}
-
-}  // namespace
 
 void DestructibleObstacle::Describe(engine::TypeBuilder<DestructibleObstacle>& type) {
   type.Field("MainModel", &DestructibleObstacle::MainModel, "the intact house model");
@@ -55,7 +43,7 @@ engine::Sequence DestructibleObstacle::StartMagnetToTarget(engine::ObjectRef hou
         .SetEase(engine::Ease::InCubic)
         .SetPhase(engine::TweenPhase::Fixed);
   // The cell stays in the house: each step aims at where the head is then, so it does not ride along.
-  const engine::ObjectRef head = WormHead();
+  const engine::ObjectRef head = TrackWormHead();
   const float step = GetWorld().FixedDeltaTime();
   while (remaining > 0.f) {
     engine::GameObject* cell = housePart.Get();

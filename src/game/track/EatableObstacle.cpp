@@ -11,21 +11,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
-#include "game/flow/TrackManager.h"
-#include "game/worm/PlayerCharacterController.h"
+#include "game/track/TrackWorm.h"
 
 namespace burrow::game {
-namespace {
-
-// The worm's head, as the run tracker knows it; null outside a run set-up.
-engine::Transform* WormHead() {
-  TrackManager* track = TrackManager::instance();
-  if (!track) return nullptr;
-  PlayerCharacterController* worm = track->PlayerCharacterController.Get();
-  return worm ? worm->WormInterraction.GetTransform() : nullptr;
-}
-
-}  // namespace
 
 void EatableObstacle::Describe(engine::TypeBuilder<EatableObstacle>& type) {
   type.Field("obstacle", &EatableObstacle::obstacle, "kind of prop; also the model's file name");
@@ -100,7 +88,7 @@ engine::Sequence EatableObstacle::StartMagnetToTarget() {
   engine::Tweens::Scale(t, engine::Vec3(0.05f), remaining - 0.05f)
       .SetEase(engine::Ease::InCubic)
       .SetPhase(engine::TweenPhase::Fixed);
-  engine::Transform* head = WormHead();
+  engine::Transform* head = TrackWormHead().GetTransform();
   if (head) t.SetParent(head, true);
   const engine::ObjectRef headRef = head ? head->GetGameObject().Handle() : engine::ObjectRef{};
 

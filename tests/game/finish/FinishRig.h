@@ -73,8 +73,7 @@ class FinishRig {
     engine::RegisterEngineTypes();
     RegisterGameTypes();  // the prize is reached by message, which needs the registered method
     engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
-    PlayerData::Create();
-    record = PlayerData::Instance();
+    record = &PlayerData::Ensure();
     engine::UiSystem::Of(world);
 
     engine::GameObject& machine = world.CreateObject("GameManager");

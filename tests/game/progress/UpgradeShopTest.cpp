@@ -32,8 +32,7 @@ class UpgradeShopTest : public ::testing::Test {
   void SetUp() override {
     engine::RegisterEngineTypes();  // messages reach behaviours through their registered methods
     RegisterGameTypes();
-    PlayerData::Create();
-    record = PlayerData::Instance();
+    record = &PlayerData::Ensure();
     world.CreateObject("WorldParameters").AddComponent<WorldParametersManager>();
     balance = world.CreateObject("Balance").AddComponent<engine::Label>();
   }

@@ -16,10 +16,7 @@ using engine::LogLevel;
 
 class AnalyticsTest : public testing::Test {
  protected:
-  void SetUp() override {
-    PlayerData::Create();
-    record = PlayerData::Instance();
-  }
+  void SetUp() override { record = &PlayerData::Ensure(); }
   engine::AnalyticsClient& Client() { return engine::AnalyticsClient::Instance(); }
 
   fixtures::GameServices services;
