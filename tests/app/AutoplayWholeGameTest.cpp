@@ -1,17 +1,15 @@
 // The autopilot playing the real game from the outside: the real program on the real assets, headless, each run
 // with its own player record, judged by the analytics it reports and the record it leaves.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/services/TempFolder.h"
+#include "fixtures/RunProgram.h"
 
 namespace burrow::app {
 namespace {
@@ -37,32 +35,12 @@ class AutoplayWholeGameTest : public ::testing::Test {
   }
 
   RunResult Play(const std::string& flags, int frames) {
-    const fs::path log = folder_ / "run.log";
-    const std::string command = "\"" + std::string(BURROW_BINARY) + "\" --headless " + flags + " --seed 11 --frames " +
-                                std::to_string(frames) + " --assets \"" + BURROW_SOURCE_DIR +
-                                "/assets\" --data-dir \"" + Data().string() + "\" > \"" + log.string() + "\" 2>&1";
-    const int raw = std::system(command.c_str());
-    RunResult run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::stringstream text;
-    text << std::ifstream(log).rdbuf();
-    run.log = text.str();
-    std::ifstream in(Data() / "analytics.jsonl");
-    for (std::string line; std::getline(in, line);) {
-      json event = json::parse(line, nullptr, false);
-      if (!event.is_discarded()) run.events.push_back(std::move(event));
-    }
-    return run;
+    fixtures::ProgramRun program =
+        fixtures::RunProgram(folder_, flags + " --seed 11 --frames " + std::to_string(frames));
+    return {program.status, std::move(program.output), fixtures::AnalyticsEvents(Data())};
   }
 
-  int StoredInt(const std::string& key) const {
-    json prefs = json::parse(std::ifstream(Data() / "prefs.json"), nullptr, false);
-    if (prefs.is_discarded() || !prefs.contains(key)) return -1;
-    const json& entry = prefs[key];
-    if (entry.is_number_integer()) return entry.get<int>();
-    if (entry.is_object() && entry.contains("int")) return entry["int"].get<int>();
-    return -1;
-  }
+  int StoredInt(const std::string& key) const { return fixtures::StoredInt(Data(), key); }
 
  private:
   TempFolder folder_;

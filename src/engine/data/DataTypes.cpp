@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Curve.h"
 #include "engine/core/Gradient.h"
@@ -196,20 +197,28 @@ json EncodeGradient(const Gradient& gradient) {
   return json{{"colors", colors}, {"alphas", alphas}};
 }
 
+// The path string in `j` if it stays inside the assets folder, or null with the problem reported.
+const std::string* AssetPathIn(const json& j, DecodeContext& ctx, std::string_view kind, std::string_view example) {
+  if (!j.is_string()) {
+    ctx.Problem(ExpectedButGot("a " + std::string(kind) + " path such as " + std::string(example), j));
+    return nullptr;
+  }
+  const std::string& path = j.get_ref<const std::string&>();
+  if (!Resources::IsSafePath(path)) {
+    ctx.Problem(std::string(kind) + " path '" + path + "' must be relative to the assets folder, without '..'");
+    return nullptr;
+  }
+  return &path;
+}
+
 bool DecodeTemplateRef(const json& j, DecodeContext& ctx, TemplateRef& out) {
   if (j.is_null()) {
     out = nullptr;
     return true;
   }
-  if (!j.is_string()) {
-    ctx.Problem(ExpectedButGot("a template path such as \"templates/Coin\"", j));
-    return false;
-  }
-  const std::string& path = j.get_ref<const std::string&>();
-  if (!Resources::IsSafePath(path)) {
-    ctx.Problem("template path '" + path + "' must be relative to the assets folder, without '..'");
-    return false;
-  }
+  const std::string* safe = AssetPathIn(j, ctx, "template", "\"templates/Coin\"");
+  if (!safe) return false;
+  const std::string& path = *safe;
   out = Resources::LoadTemplate(path, ctx.Problems());
   if (out) return true;
   if (Resources::FileExists(path + ".json")) {
@@ -225,15 +234,9 @@ bool DecodeTextAsset(const json& j, DecodeContext& ctx, TextAsset& out) {
     out = TextAsset{};
     return true;
   }
-  if (!j.is_string()) {
-    ctx.Problem(ExpectedButGot("a text file path such as \"text/Names.txt\"", j));
-    return false;
-  }
-  const std::string& path = j.get_ref<const std::string&>();
-  if (!Resources::IsSafePath(path)) {
-    ctx.Problem("text file path '" + path + "' must be relative to the assets folder, without '..'");
-    return false;
-  }
+  const std::string* safe = AssetPathIn(j, ctx, "text file", "\"text/Names.txt\"");
+  if (!safe) return false;
+  const std::string& path = *safe;
   std::string error;
   auto text = Resources::ReadFile(path, &error);
   if (!text) {

@@ -114,43 +114,40 @@ bool DecodeEnum(const EnumInfo& info, const nlohmann::json& value, DecodeContext
   return false;
 }
 
+// What the id string `value` names, or null with the problem reported; `expectedId` says what the id stands for.
+const IdTarget* FindReferenced(const nlohmann::json& value, DecodeContext& ctx, std::string_view expectedId) {
+  if (!value.is_string()) {
+    ctx.Problem(ExpectedButGot(expectedId, value));
+    return nullptr;
+  }
+  const std::string& id = value.get_ref<const std::string&>();
+  const IdTarget* target = ctx.FindId(id);
+  if (!target) ctx.Problem("dangling reference '" + id + "' (no object or component has this id)");
+  return target;
+}
+
 bool DecodeObjectRef(const nlohmann::json& value, DecodeContext& ctx, void* out) {
   auto& ref = *static_cast<ObjectRef*>(out);
   if (value.is_null()) {
     ref = ObjectRef();
     return true;
   }
-  if (!value.is_string()) {
-    ctx.Problem(ExpectedButGot("an object id string", value));
-    return false;
-  }
-  const std::string& id = value.get_ref<const std::string&>();
-  const IdTarget* target = ctx.FindId(id);
-  if (!target) {
-    ctx.Problem("dangling reference '" + id + "' (no object or component has this id)");
-    return false;
-  }
+  const IdTarget* target = FindReferenced(value, ctx, "an object id string");
+  if (!target) return false;
   ref = ObjectRef(target->object);
   return true;
 }
 
 bool DecodeComponentRef(const FieldType& type, const nlohmann::json& value, DecodeContext& ctx, void* out) {
   auto& ref = *static_cast<ComponentRefBase*>(out);
-  std::string expected = WithArticle(ReferencedTypeName(type));
   if (value.is_null()) {
     ref = ComponentRefBase();
     return true;
   }
-  if (!value.is_string()) {
-    ctx.Problem(ExpectedButGot("the id string of " + expected + " (or of its object)", value));
-    return false;
-  }
+  const std::string expected = WithArticle(ReferencedTypeName(type));
+  const IdTarget* target = FindReferenced(value, ctx, "the id string of " + expected + " (or of its object)");
+  if (!target) return false;
   const std::string& id = value.get_ref<const std::string&>();
-  const IdTarget* target = ctx.FindId(id);
-  if (!target) {
-    ctx.Problem("dangling reference '" + id + "' (no object or component has this id)");
-    return false;
-  }
   if (target->component) {
     if (type.accepts && type.accepts(target->component)) {
       ref = ComponentRefBase(target->component);
