@@ -581,9 +581,9 @@ GameObject* World::FindObject(std::string_view name) const {
   return nullptr;
 }
 
-void World::ForEachObject(const std::function<void(GameObject&)>& visit) const {
+void World::ForEachObjectThrough(void* callable, void (*call)(void*, GameObject&)) const {
   for (size_t i = 0; i < objects_.size(); ++i)
-    if (GameObject* object = objects_[i].object.get(); object && !object->destroying_) visit(*object);
+    if (GameObject* object = objects_[i].object.get(); object && !object->destroying_) call(callable, *object);
 }
 
 void World::SendMessage(GameObject& object, std::string_view name) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,7 +119,14 @@ class World {
   void FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   GameObject* FindObject(std::string_view name) const;  // first active object of that name
   size_t LiveObjectCount() const { return liveObjects_; }
-  void ForEachObject(const std::function<void(GameObject&)>& visit) const;
+  // Every object not being destroyed, in slot order. Takes any callable without wrapping it, so a frame
+  // that walks the world (the renderer does) allocates nothing.
+  template <class Visit>
+  void ForEachObject(Visit&& visit) const {
+    using Callable = std::remove_reference_t<Visit>;
+    ForEachObjectThrough(const_cast<void*>(static_cast<const void*>(&visit)),
+                         [](void* callable, GameObject& object) { (*static_cast<Callable*>(callable))(object); });
+  }
 
   // ---- messages ---------------------------------------------------------------------------------
   // Calls the registered method `name` on every behaviour of the object that has one. Inactive
@@ -192,6 +200,7 @@ class World {
   void Reparent(GameObject& object, GameObject* newParent, bool keepWorld);
   void SetActive(GameObject& object, bool active);
   void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
+  void ForEachObjectThrough(void* callable, void (*call)(void*, GameObject&)) const;
   void RefreshActive(GameObject& object);  // recomputes activeInHierarchy down the tree, running hooks
   bool ShouldBeActive(const GameObject& object) const;
   // Marks `object` and its newly active descendants active, in tree order, without running any hook.
