@@ -53,6 +53,7 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   std::string assets = BURROW_DEFAULT_ASSETS;
   std::string window;
   std::string screenshot;
+  std::string audioDump;
 
   app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s per frame");
   auto* framesOption =
@@ -80,6 +81,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                                "WxH"));
   auto* screenshotOption =
       app.add_option("--screenshot", screenshot, "Save a PNG of the last frame to FILE (needs --frames N)");
+  auto* audioDumpOption = app.add_option(
+      "--audio-dump", audioDump, "Write the run's sound to FILE as a WAV, sample-exact with the simulated time (headless)");
   app.add_flag("--benchmark", options.benchmark, "Report frame times and the speed against real time");
   app.add_flag("--list-types", options.listTypes, "List every data type with its fields and methods, then exit");
   app.add_flag("--validate-levels", options.validateLevels,
@@ -117,6 +120,13 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   options.assets = assets;
   if (windowOption->count()) ParseWindowSize(window, options.windowWidth, options.windowHeight);
   if (screenshotOption->count()) options.screenshot = screenshot;
+  if (audioDumpOption->count()) {
+    if (audioDump.empty()) {
+      err << "burrow: --audio-dump needs a file name\n\n" << app.help();
+      return 2;
+    }
+    options.audioDump = audioDump;
+  }
   if (options.autoplayBuy) options.autoplay = true;
   if (modeOption->count()) {
     if (options.autoplayMode != "play" && options.autoplayMode != "mines") {

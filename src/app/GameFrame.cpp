@@ -17,6 +17,8 @@ void GameFrame::Run(float frameSeconds) {
   world_->RunFrame(frameSeconds);
   // The frame's own time, capped as the world caps it, so continuous haptics end with game time.
   engine::Haptics::Update(world_->DeltaTime());
+  // The frame's whole simulated time, so a recording stays aligned with the run to the sample.
+  if (recorder_) recorder_->Advance(frameSeconds);
 }
 
 }  // namespace burrow::app

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "app/AudioSession.h"
 #include "app/Autopilot.h"
 #include "app/Options.h"
 #include "engine/core/World.h"
@@ -20,9 +21,17 @@ class GameFrame {
   engine::World& World() { return *world_; }
   Autopilot* GetAutopilot() { return autopilot_.get(); }
 
+  // The run's sound (null: none); a windowed run plays it through the sound card.
+  void SetAudio(AudioSession* audio) { audio_ = audio; }
+  AudioSession* Audio() const { return audio_; }
+  // After each frame the recorder renders that frame's simulated time of sound.
+  void SetAudioRecorder(AudioRecorder* recorder) { recorder_ = recorder; }
+
  private:
   engine::World* world_ = nullptr;
   std::unique_ptr<Autopilot> autopilot_ = nullptr;
+  AudioSession* audio_ = nullptr;
+  AudioRecorder* recorder_ = nullptr;
 };
 
 }  // namespace burrow::app

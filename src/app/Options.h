@@ -21,6 +21,7 @@ struct Options {
   int windowWidth = 540;
   int windowHeight = 960;
   std::optional<std::filesystem::path> screenshot = std::nullopt;
+  std::optional<std::filesystem::path> audioDump = std::nullopt;  // headless: the run's sound as a WAV file
   bool benchmark = false;
   bool listTypes = false;
   bool validateLevels = false;  // check and play every level of the build list, then exit

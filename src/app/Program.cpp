@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/AudioSession.h"
 #include "app/CommandLine.h"
 #include "app/GameFrame.h"
 #include "app/GameWorld.h"
@@ -81,6 +82,25 @@ int Run(const Options& options) {
   }
   PlayerServices services(*paths);
 
+  // Sound only where someone can hear it: a window, or a recording asked for. Before the world, so the world
+  // goes first.
+  std::unique_ptr<AudioSession> audio;
+  if (!options.headless || options.audioDump) {
+    engine::ProblemList audioProblems;
+    audio = AudioSession::Load(options.assets, audioProblems);
+    if (!audioProblems.Empty()) {
+      audioProblems.LogAll();
+      return kExitBadInput;
+    }
+  }
+  AudioRecorder recorder;
+  if (options.audioDump && !options.headless) Log::Warning("--audio-dump records headless runs; ignored with a window");
+  const bool recording = options.audioDump && options.headless && audio;
+  if (recording && !recorder.Open(*audio, *options.audioDump, &error)) {
+    Log::Error("Cannot record the sound: " + error);
+    return kExitFailure;
+  }
+
   engine::ProblemList problems;
   auto scenes = engine::SceneLoader::Open(problems);
   if (!scenes) {
@@ -94,8 +114,17 @@ int Run(const Options& options) {
 
   if (options.screenshot && options.headless) Log::Warning("--screenshot needs a window; ignored in a headless run");
   GameFrame frame(*world, options, seed);
+  frame.SetAudio(audio.get());
+  if (recording) frame.SetAudioRecorder(&recorder);
   int status = options.headless ? RunHeadless(frame, options) : RunWindowed(options, frame);
   world.reset();  // OnDestroy may still report analytics; the services flush after
+  if (recording) {
+    if (!recorder.Close(&error)) {
+      Log::Error("Cannot record the sound: " + error);
+      return kExitFailure;
+    }
+    Log::Info("Wrote " + options.audioDump->string());
+  }
   return status;
 }
 

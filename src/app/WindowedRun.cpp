@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputSystem.h"
@@ -114,6 +115,7 @@ int RunWindowed(const Options& options, GameFrame& frame) {
   engine::RenderSystem* render = renderSystem.get();
   world.SetSystem(engine::SystemSlot::Render, std::move(renderSystem));
   const int rumbleId = engine::Haptics::AddBackend(std::make_shared<GamepadHaptics>(window.Input()));
+  SpeakerOutput speaker(frame.Audio());
   engine::InputSystem& input = engine::InputSystem::Of(world);
 
   // A screenshot run steps the world by a fixed frame time so its picture does not depend on the machine.
@@ -152,6 +154,7 @@ int RunWindowed(const Options& options, GameFrame& frame) {
 
     // The world stands still while paused or in the background; the last picture stays up.
     const bool paused = pausedByUser || (!window.HasFocus() && !options.frames);
+    engine::Audio::SetPaused(paused);  // sound holds with the game
     if (paused) {
       render->Render();
     } else {
@@ -181,9 +184,12 @@ int RunWindowed(const Options& options, GameFrame& frame) {
     }
   }
   if (options.screenshot && !options.frames) Log::Warning("--screenshot needs --frames N; no picture was taken");
-  if (options.benchmark)
+  if (options.benchmark) {
     PrintBenchmark(std::move(frameMs), render->LastStats().drawCalls, render->LastStats().instances,
                    engine::Screen::Width(), engine::Screen::Height());
+    std::fputs(speaker.LatencyReport().c_str(), stdout);
+    std::fflush(stdout);
+  }
 
   engine::Haptics::RemoveBackend(rumbleId);
   world.SetSystem(engine::SystemSlot::Render, nullptr);  // the renderer goes with the window

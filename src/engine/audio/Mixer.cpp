@@ -15,6 +15,24 @@ constexpr float kLimiterReleaseSeconds = 0.08f;
 const float kCutStep = -1.f / (kCutSeconds * static_cast<float>(Mixer::kSampleRate));
 const float kLimiterRelease = std::exp(-1.f / (kLimiterReleaseSeconds * static_cast<float>(Mixer::kSampleRate)));
 
+// The sample at a fractional position, by a 4-point Hermite curve: smoother than a straight line between
+// samples, so pitched and up-sampled sounds keep less of the mirror images above the clip's own band.
+float Interpolate(const float* data, size_t length, double position, bool repeats) {
+  const auto index = static_cast<size_t>(position);
+  const auto t = static_cast<float>(position - static_cast<double>(index));
+  auto at = [&](size_t i, int offset) -> float {
+    if (offset < 0 && i == 0) return repeats ? data[length - 1] : 0.f;
+    const size_t j = offset < 0 ? i - 1 : i + static_cast<size_t>(offset);
+    if (j < length) return data[j];
+    return repeats ? data[j - length] : 0.f;
+  };
+  const float y0 = at(index, -1), y1 = data[index], y2 = at(index, 1), y3 = at(index, 2);
+  const float c1 = 0.5f * (y2 - y0);
+  const float c2 = y0 - 2.5f * y1 + 2.f * y2 - 0.5f * y3;
+  const float c3 = 0.5f * (y3 - y0) + 1.5f * (y1 - y2);
+  return ((c3 * t + c2) * t + c1) * t + y1;
+}
+
 }  // namespace
 
 void Mixer::Ramp::To(float goal, float seconds) {
@@ -204,11 +222,7 @@ void Mixer::MixVoice(Voice& voice, float* bus, int frames) {
   const size_t length = clip.samples.size();
   const auto end = static_cast<double>(length);
   for (int i = 0; i < frames; ++i) {
-    const auto index = static_cast<size_t>(voice.position);
-    const auto frac = static_cast<float>(voice.position - static_cast<double>(index));
-    const float a = data[index];
-    const float b = index + 1 < length ? data[index + 1] : (voice.repeats ? data[0] : 0.f);
-    bus[i] += (a + (b - a) * frac) * voice.gain * voice.fade;
+    bus[i] += Interpolate(data, length, voice.position, voice.repeats) * voice.gain * voice.fade;
     if (voice.fadeStep != 0.f) {
       voice.fade += voice.fadeStep;
       if (voice.fade <= 0.f) {
@@ -233,11 +247,7 @@ void Mixer::MixMusic(MusicChannel& channel, float* bus, int frames) {
   const size_t length = clip.samples.size();
   const auto end = static_cast<double>(length);
   for (int i = 0; i < frames; ++i) {
-    const auto index = static_cast<size_t>(channel.position);
-    const auto frac = static_cast<float>(channel.position - static_cast<double>(index));
-    const float a = data[index];
-    const float b = data[index + 1 < length ? index + 1 : 0];  // music always loops back to its start
-    bus[i] += (a + (b - a) * frac) * channel.gain.Next();
+    bus[i] += Interpolate(data, length, channel.position, true) * channel.gain.Next();  // music always loops
     channel.position += channel.step;
     if (channel.position >= end) channel.position = std::fmod(channel.position, end);
   }

@@ -9,6 +9,7 @@ void Button::Describe(TypeBuilder<Button>& type) {
 
 void Button::Click() {
   if (!IsInteractable()) return;
+  PlayClickSound();
   Ref<Behaviour> self = Handle();
   UiHandler::InvokeAll(*this, onClick);
   // A handler or listener may destroy this control, a listener may add listeners: call copies, stop once

@@ -1,5 +1,6 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 
 namespace burrow::engine {
@@ -7,12 +8,15 @@ namespace burrow::engine {
 void Selectable::Describe(TypeBuilder<Selectable>& type) {
   type.Field("interactable", &Selectable::interactable);
   type.Field("targetGraphic", &Selectable::targetGraphic, "dimmed while not interactable");
+  type.Field("clickSound", &Selectable::clickSound, "sound of a click (buttons, toggles); empty for none");
 }
 
 Graphic* Selectable::TargetGraphic() const {
   if (Graphic* graphic = targetGraphic.Get()) return graphic;
   return GetGameObject().GetComponent<Graphic>();
 }
+
+void Selectable::PlayClickSound() const { Sound::Play(clickSound); }
 
 void Selectable::ApplyTint() const {
   if (Graphic* graphic = TargetGraphic()) graphic->SetTint(interactable ? Color{} : kDisabledTint);

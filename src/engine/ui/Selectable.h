@@ -2,6 +2,8 @@
 // Base of the controls that take pointer input (button, toggle, slider, text field). Pointer hits land on
 // graphics; the UI system hands them to the nearest control on the hit object or above it. A control that is
 // not interactable still takes the hit (so nothing below reacts) but ignores it, and dims its graphic.
+#include <string>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Maths.h"
@@ -15,8 +17,11 @@ class Selectable : public Behaviour {
   static void Describe(TypeBuilder<Selectable>& type);
   static constexpr Color kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
 
+  static constexpr const char* kClickSound = "Click";
+
   bool interactable = true;
   Ref<Graphic> targetGraphic;  // dimmed while not interactable; empty = the graphic on this object
+  std::string clickSound = kClickSound;  // heard when a button or toggle is clicked; empty: silent
 
   bool Interactable() const { return interactable; }
   void SetInteractable(bool value) { interactable = value; }
@@ -25,6 +30,8 @@ class Selectable : public Behaviour {
   Graphic* TargetGraphic() const;
   // Puts the interactable/dimmed tint on the target graphic; the UI system calls it before drawing.
   void ApplyTint() const;
+  // Plays clickSound; buttons and toggles call it when clicked.
+  void PlayClickSound() const;
 
   // Pointer events from the UI system, in screen pixels. Only called while IsInteractable().
   virtual void OnPointerDown(Vec2 /*position*/) {}

@@ -24,7 +24,10 @@ class Toggle : public Selectable {
   void SetIsOnWithoutNotify(bool value);
   void AddValueChangedListener(std::function<void(bool)> listener) { listeners_.push_back(std::move(listener)); }
 
-  void OnPointerClick() override { SetIsOn(!isOn); }
+  void OnPointerClick() override {
+    PlayClickSound();
+    SetIsOn(!isOn);
+  }
 
  private:
   void UpdateGraphic();

@@ -1,5 +1,6 @@
 #include "game/finish/DestructableFinishBlock.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -8,6 +9,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/finish/FinishManager.h"
 #include "game/progress/WorldParametersManager.h"
+#include "game/services/GameSounds.h"
+#include "game/services/SoundPitch.h"
 #include "game/track/TrackWorm.h"
 #include "game/worm/PlayerCharacterController.h"
 
@@ -69,7 +72,11 @@ void DestructableFinishBlock::Blast() {
   ShowHalves();
 
   FinishManager* manager = FinishManager::instance();
-  if (manager) manager->SetDestroyedBlocksForThisUpgradeLevel(manager->DestroyedBlocksForThisUpgradeLevel() + 1);
+  // Blocks are smashed in row order, so the count before this one is its place in the row.
+  const int place = manager ? manager->DestroyedBlocksForThisUpgradeLevel() : 0;
+  if (manager) manager->SetDestroyedBlocksForThisUpgradeLevel(place + 1);
+  engine::Sound::Play(GameSounds::BlockSmash, 1.f,
+                      PitchAlongRow(place, manager ? manager->GetBlocksAmountPerLevel() : 1));
   FlyApart(LeftCell, -kHalfSpread, kLeftTumble, kLeftRest);
   FlyApart(RightCell, kHalfSpread, kRightTumble, kRightRest);
   if (manager) {

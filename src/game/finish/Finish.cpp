@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/audio/Music.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -18,6 +19,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/TrackManager.h"
 #include "game/progress/WorldParametersManager.h"
+#include "game/services/GameSounds.h"
 #include "game/shared/Tags.h"
 #include "game/track/TrackWorm.h"
 #include "game/worm/PlayerCharacterController.h"
@@ -91,6 +93,8 @@ void Finish::OnTriggerEnter(engine::Collider& other) {
       trackWorm->_speedTrailsParticleFinish = trails->GetComponentInChildren<engine::ParticleSystem>();
   }
   if (TreasureChest* chest = lootBox.Get()) chest->StartAnimating();
+  // The run-up's taps and the smashes carry the finish; the music steps back for them.
+  engine::Music::Duck(GameSounds::kFinishDuck, GameSounds::kDuckSeconds);
 
   PlayerCharacterController* worm = WormOf(other);
   if (SplineMovementController* movement = MovementOf(worm)) {

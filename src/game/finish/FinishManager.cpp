@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -9,6 +10,7 @@
 #include "game/finish/Finish.h"
 #include "game/flow/SemiStaticElementsManager.h"
 #include "game/progress/PlayerData.h"
+#include "game/services/GameSounds.h"
 
 namespace burrow::game {
 
@@ -82,6 +84,7 @@ void FinishManager::SetFinish(Finish* finishScript) { finish = finishScript; }
 Finish* FinishManager::GetFinish() const { return finish.Get(); }
 
 void FinishManager::TapButtonClick() {
+  engine::Sound::Play(GameSounds::FinishTap);
   if (Finish* current = finish.Get()) current->TabButtonClick();
   engine::FieldOfViewShaker* shaker = cameraFoVFeedback.Get();
   if (shaker && !shaker->IsShaking()) shaker->StartShake();

@@ -1,10 +1,12 @@
 #include "game/finish/TreasureChest.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/progress/WorldParametersManager.h"
+#include "game/services/GameSounds.h"
 
 namespace burrow::game {
 
@@ -21,6 +23,7 @@ void TreasureChest::StartAnimating() {
 
 void TreasureChest::OpenChest() {
   engine::Tweens::Kill(GetTransform());
+  engine::Sound::Play(GameSounds::ChestOpen);
   const WorldParametersManager* parameters = WorldParametersManager::Instance();
   if (parameters && parameters->ParticleChestOpen) {
     if (engine::GameObject* burst = GetWorld().Instantiate(*parameters->ParticleChestOpen, &GetTransform()))

@@ -1,5 +1,6 @@
 #include "game/flow/CoreGameState.h"
 
+#include "engine/audio/Music.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Maths.h"
 #include "engine/core/World.h"
@@ -13,6 +14,7 @@
 #include "game/flow/TrackManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/services/Analytics.h"
+#include "game/services/GameSounds.h"
 
 namespace burrow::game {
 
@@ -42,6 +44,7 @@ void CoreGameState::Describe(engine::TypeBuilder<CoreGameState>& type) {
 }
 
 void CoreGameState::Enter(AState* /*from*/) {
+  engine::Music::Play(GameSounds::RunMusic);
   SetObjectActive(MainCanvas, true);
   if (TrackManager* track = trackManager.Get()) track->StartGame();
   PlayerData& record = PlayerData::Ensure();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <limits>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -14,6 +15,7 @@
 #include "game/flow/TrackManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/services/Analytics.h"
+#include "game/services/GameSounds.h"
 #include "game/services/VibrationManager.h"
 
 namespace burrow::game {
@@ -46,6 +48,7 @@ void FinishMenuState::Enter(AState* /*from*/) {
   const bool victory = track && track->IsVictory;
   SetObjectActive(victory ? victoryText : keepGoingText, true);
   SetObjectActive(finishCanvas, true);
+  engine::Sound::Play(victory ? GameSounds::Victory : GameSounds::KeepGoing);
   if (VibrationManager* vibration = VibrationManager::instance())
     vibration->PlayVibration(VibrationManager::Vibration::Finish);
   Analytics::LevelCompleted(PlayerData::Ensure().CurrentLevel(), CompletionSeconds(), kCompletePercentage, !victory,

@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include "engine/audio/Music.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/progress/PlayerData.h"
@@ -19,6 +21,9 @@ void GameManager::OnEnable() {
   // The record must exist before anything else in the base scene reads it.
   PlayerData::Create();
   _instance = this;
+  // The player's Sound and Music switches hold from the start, before anything is heard.
+  engine::Sound::SetSoundActive(PlayerData::Ensure().IsSoundActive());
+  engine::Music::SetMusicActive(PlayerData::Ensure().IsMusicActive());
 
   _stateDict.clear();
   if (states.empty()) return;

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/audio/Music.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -16,6 +17,7 @@
 #include "game/flow/SetObjectActive.h"
 #include "game/flow/TrackManager.h"
 #include "game/progress/PlayerData.h"
+#include "game/services/GameSounds.h"
 
 namespace burrow::game {
 
@@ -47,6 +49,7 @@ void MainMenuState::OnEnable() {
 }
 
 void MainMenuState::Enter(AState* /*from*/) {
+  engine::Music::Play(GameSounds::MenuMusic);
   // The menu's object comes up with the splash, but the menu itself stays hidden until the level is in.
   if (engine::Canvas* canvas = mainCanvas.Get()) {
     canvas->GetGameObject().SetActive(true);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -12,6 +13,7 @@
 #include "game/flow/SetObjectActive.h"
 #include "game/flow/TrackManager.h"
 #include "game/progress/PlayerData.h"
+#include "game/services/GameSounds.h"
 #include "game/shared/Format.h"
 #include "game/worm/SplineFollowCamera.h"
 
@@ -62,6 +64,7 @@ void SemiStaticElementsManager::SpawnCoin(const engine::Transform& spawnTransfor
   }
   // Callers credit the points on landing: a coin that cannot fly lands at once rather than losing them.
   if (!coin) {
+    engine::Sound::Play(GameSounds::CoinLand);
     if (onComplete) onComplete();
     return;
   }
@@ -80,6 +83,7 @@ void SemiStaticElementsManager::SpawnCoin(const engine::Transform& spawnTransfor
   engine::Tweens::Move(coinTransform, landing, duration)
       .SetEase(engine::Ease::InOutCubic)
       .OnComplete([flying, done = std::move(onComplete)] {
+        engine::Sound::Play(GameSounds::CoinLand);
         if (done) done();
         if (engine::GameObject* landed = flying.Get()) landed->GetWorld().Destroy(*landed);
       });

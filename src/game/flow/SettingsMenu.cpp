@@ -1,5 +1,7 @@
 #include "game/flow/SettingsMenu.h"
 
+#include "engine/audio/Music.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Canvas.h"
@@ -12,14 +14,20 @@ namespace burrow::game {
 
 void SettingsMenu::Describe(engine::TypeBuilder<SettingsMenu>& type) {
   type.Field("vibrationToggle", &SettingsMenu::vibrationToggle, "object with the vibration Toggle");
+  type.Field("soundToggle", &SettingsMenu::soundToggle, "object with the Sound Toggle");
+  type.Field("musicToggle", &SettingsMenu::musicToggle, "object with the Music Toggle");
   type.Field("mainMenuCanvas", &SettingsMenu::mainMenuCanvas, "the menu screen, with MainMenuState on its object");
   type.Field("settingsCanvas", &SettingsMenu::settingsCanvas);
   type.Method("ToggleVibrations", &SettingsMenu::ToggleVibrations);
+  type.Method("ToggleSound", &SettingsMenu::ToggleSound);
+  type.Method("ToggleMusic", &SettingsMenu::ToggleMusic);
   type.Method("GoToMainMenu", &SettingsMenu::GoToMainMenu);
 }
 
 void SettingsMenu::OnStart() {
   if (engine::Toggle* toggle = VibrationToggle()) toggle->SetIsOn(PlayerData::Ensure().IsVibrationActive());
+  if (engine::Toggle* toggle = ToggleOn(soundToggle)) toggle->SetIsOn(PlayerData::Ensure().IsSoundActive());
+  if (engine::Toggle* toggle = ToggleOn(musicToggle)) toggle->SetIsOn(PlayerData::Ensure().IsMusicActive());
 }
 
 void SettingsMenu::ToggleVibrations() {
@@ -31,6 +39,20 @@ void SettingsMenu::ToggleVibrations() {
   Analytics::TrackVibrationToggle();
 }
 
+void SettingsMenu::ToggleSound() {
+  engine::Toggle* toggle = ToggleOn(soundToggle);
+  if (!toggle) return;
+  PlayerData::Ensure().SetIsSoundActive(toggle->IsOn());
+  engine::Sound::SetSoundActive(toggle->IsOn());
+}
+
+void SettingsMenu::ToggleMusic() {
+  engine::Toggle* toggle = ToggleOn(musicToggle);
+  if (!toggle) return;
+  PlayerData::Ensure().SetIsMusicActive(toggle->IsOn());
+  engine::Music::SetMusicActive(toggle->IsOn());
+}
+
 void SettingsMenu::GoToMainMenu() {
   engine::Canvas* menu = mainMenuCanvas.Get();
   if (menu) {
@@ -40,9 +62,11 @@ void SettingsMenu::GoToMainMenu() {
   if (menu) menu->GetGameObject().SetActive(true);
 }
 
-engine::Toggle* SettingsMenu::VibrationToggle() const {
-  engine::GameObject* object = vibrationToggle.Get();
-  return object ? object->GetComponent<engine::Toggle>() : nullptr;
+engine::Toggle* SettingsMenu::VibrationToggle() const { return ToggleOn(vibrationToggle); }
+
+engine::Toggle* SettingsMenu::ToggleOn(const engine::ObjectRef& object) {
+  engine::GameObject* carrier = object.Get();
+  return carrier ? carrier->GetComponent<engine::Toggle>() : nullptr;
 }
 
 }  // namespace burrow::game

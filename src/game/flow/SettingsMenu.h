@@ -1,5 +1,5 @@
 #pragma once
-// The settings screen opened from the main menu: the vibration switch and the way back.
+// The settings screen opened from the main menu: the sound, music and vibration switches and the way back.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
@@ -16,19 +16,25 @@ class SettingsMenu : public engine::Behaviour {
   static void Describe(engine::TypeBuilder<SettingsMenu>& type);
 
   engine::ObjectRef vibrationToggle = {};         // carries the Toggle
+  engine::ObjectRef soundToggle = {};             // carries the Toggle; empty: no Sound switch on this screen
+  engine::ObjectRef musicToggle = {};             // carries the Toggle; empty: no Music switch on this screen
   engine::Ref<engine::Canvas> mainMenuCanvas = {};  // its object also carries MainMenuState
   engine::Ref<engine::Canvas> settingsCanvas = {};
 
   // The toggle's change handler: stores the switch, applies it to haptics and reports it.
   void ToggleVibrations();
+  // The Sound and Music toggles' change handlers: store the switch at once and apply it.
+  void ToggleSound();
+  void ToggleMusic();
   // Closes the screen and lets touches start the run again.
   void GoToMainMenu();
 
-  // Puts the toggle in the stored position; a change fires its handlers as a click would.
+  // Puts the toggles in the stored positions; a change fires their handlers as a click would.
   void OnStart() override;
 
  private:
   engine::Toggle* VibrationToggle() const;
+  static engine::Toggle* ToggleOn(const engine::ObjectRef& object);
 };
 
 }  // namespace burrow::game

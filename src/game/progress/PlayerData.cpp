@@ -83,6 +83,20 @@ bool PlayerData::IsVibrationActive() const {
 void PlayerData::SetIsVibrationActive(bool value) {
   SetInt(isVibrationActive, value ? 1 : 0);
 }
+
+bool PlayerData::IsSoundActive() const {
+  return GetInt(isSoundActive, 1) != 0;
+}
+void PlayerData::SetIsSoundActive(bool value) {
+  SetInt(isSoundActive, value ? 1 : 0);
+}
+
+bool PlayerData::IsMusicActive() const {
+  return GetInt(isMusicActive, 1) != 0;
+}
+void PlayerData::SetIsMusicActive(bool value) {
+  SetInt(isMusicActive, value ? 1 : 0);
+}
 int PlayerData::LevelsCount() const {
   return GetInt(levelsCount, 0);
 }
@@ -167,6 +181,8 @@ void PlayerData::ClearState() {
   SetInt(currentUpgradeLevel, kDefaultUpgradeLevel);
   SetInt(blocksForCurrentUpgradeLevel, 0);
   Store().SetString(playerName, kDefaultPlayerName);
+  SetInt(isSoundActive, 1);
+  SetInt(isMusicActive, 1);
 }
 
 int PlayerData::GetUpgradeLevel(Enums::UpgradeItem upgradeItem) const {

@@ -28,6 +28,10 @@ class PlayerData {
   void SetEarnedPoints(int value);
   bool IsVibrationActive() const;  // any stored non-zero value reads as on
   void SetIsVibrationActive(bool value);
+  bool IsSoundActive() const;  // the Sound switch; stored like vibration, on by default
+  void SetIsSoundActive(bool value);
+  bool IsMusicActive() const;  // the Music switch; stored like vibration, on by default
+  void SetIsMusicActive(bool value);
   int LevelsCount() const;  // runs started
   void SetLevelsCount(int value);
   std::string PlayerName() const;
@@ -74,6 +78,8 @@ class PlayerData {
   static constexpr const char* currentDisplayedLevel = "CurrentDisplayedLevel";
   static constexpr const char* earnedPoints = "EarnedPoints";
   static constexpr const char* isVibrationActive = "IsVibrationActive";
+  static constexpr const char* isSoundActive = "IsSoundActive";
+  static constexpr const char* isMusicActive = "IsMusicActive";
   static constexpr const char* levelsCount = "PlayedLevelsCount";
   static constexpr const char* playerName = "PlayerName";
   static constexpr const char* speedMultiplierLevel = "SpeedMultiplierLevel";

@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/progress/PlayerData.h"
 #include "game/progress/UpgradeMenu.h"
 #include "game/services/Analytics.h"
+#include "game/services/GameSounds.h"
 #include "game/shared/Format.h"
 
 namespace burrow::game {
@@ -49,6 +51,7 @@ void UpgradeItemManager::OnUpgradeButtonClick() {
   if (record.EarnedPoints() < upgradeItemPrice) return;
   record.UpgradeLevel(upgradeItem);
   record.SetEarnedPoints(record.EarnedPoints() - upgradeItemPrice);
+  engine::Sound::Play(GameSounds::Upgrade);
   SetButtonInfo();
   if (engine::Label* label = pointsAmountText.Get()) label->SetText(std::to_string(record.EarnedPoints()));
   if (UpgradeMenu* menu = upgradeMenu.Get()) menu->UpdateItemsAvailability();

@@ -1,5 +1,6 @@
 #include "game/track/DrillSelectWallPart.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -7,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tweens.h"
+#include "game/services/GameSounds.h"
 #include "game/services/VibrationManager.h"
 
 namespace burrow::game {
@@ -58,6 +60,7 @@ void SelectWallPart::Blast(const engine::MaterialPtr& partsMaterial) {
   }
   if (VibrationManager* vibration = VibrationManager::instance())
     vibration->PlayPreset(engine::HapticPreset::RigidImpact);
+  engine::Sound::Play(GameSounds::WallBlast);
 
   // Off the wall, so the debris finishes flying even when the wall goes first.
   GetTransform().SetParent(nullptr, true);

@@ -1,10 +1,12 @@
 #include "game/track/Mine.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
 #include "game/progress/WorldParametersManager.h"
+#include "game/services/GameSounds.h"
 
 namespace burrow::game {
 
@@ -33,6 +35,7 @@ void Mine::DestroyWithEffect() {
                            GetTransform().Position() + engine::Vec3(0.f, kExplosionHeight, 0.f),
                            engine::Quat(1.f, 0.f, 0.f, 0.f));
   }
+  engine::Sound::Play(GameSounds::MineExplosion);
   GetWorld().Destroy(mine);
 }
 

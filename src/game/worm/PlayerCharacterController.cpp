@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/Music.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -18,6 +19,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/TrackManager.h"
 #include "game/progress/WorldParametersManager.h"
+#include "game/services/GameSounds.h"
 #include "game/services/VibrationManager.h"
 #include "game/shared/Format.h"
 #include "game/units/UnitEffectsController.h"
@@ -163,18 +165,23 @@ void PlayerCharacterController::StartDrill() {
   WorldParametersManager* parameters = WorldParametersManager::Instance();
   if (UnitEffectsController* effects = _headEffectsController.Get(); effects && parameters)
     effects->AttachReplacableEffect(parameters->ParticleDrill, {0.f, 0.25f, 0.25f}, {1.f, 1.f, 1.f});
+  if (!_drillSound.IsPlaying()) _drillSound.Play(GameSounds::DrillLoop);
 }
 
 void PlayerCharacterController::StopDrill() {
   // Full speed, not whatever the finish's run-up had set before the wall.
   if (SplineMovementController* movement = GetSplineMovementController()) movement->SetSpeed(MaxSpeed, true, false);
   if (UnitEffectsController* effects = _headEffectsController.Get()) effects->DetachActiveEffect();
+  _drillSound.Stop();
 }
 
 void PlayerCharacterController::Die() {
   // A mine or drill step can land after the worm is already dead; one death effect and one menu switch.
   if (_isDead) return;
   _isDead = true;
+  _drillSound.Stop();
+  engine::Sound::Play(GameSounds::Death);
+  engine::Music::Duck(GameSounds::kDeathDuck, GameSounds::kDuckSeconds);
   if (SplineMovementController* movement = GetSplineMovementController()) movement->SetSpeed(0.f, true, false);
   if (UnitEffectsController* effects = _headEffectsController.Get()) effects->DetachActiveEffect();
   SetInterractionsEnabled(false);

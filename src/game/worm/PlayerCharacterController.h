@@ -3,6 +3,7 @@
 // a lag, and turns its hit points into the body's length, plate count and thickness.
 #include <string>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Maths.h"
@@ -127,6 +128,7 @@ class PlayerCharacterController : public CoreCharacterController {
   engine::Ref<MoveDustController> _moveDustController{};
   engine::Ref<engine::ParticleSystem> _speedTrailsParticle{};
   bool _isDead = false;
+  engine::SoundLoop _drillSound{};  // while drilling; stops with the drill, the death or the worm
   int _wormHp = kStartHp;
   float _initialTailZPos = 0.f;
   float _initialMidZPos = 0.f;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -11,6 +12,7 @@
 #include "engine/spline/SplineFollower.h"
 #include "game/flow/GameManager.h"
 #include "game/progress/WorldParametersManager.h"
+#include "game/services/GameSounds.h"
 #include "game/services/VibrationManager.h"
 #include "game/shared/Tags.h"
 #include "game/track/CrowdSpawner.h"
@@ -123,12 +125,16 @@ void WormInterraction::EatObstacle(engine::GameObject& model) {
   if (WormContactActions* worm = Worm()) worm->SwallowOnce(1);
   obstacle->EatableObstacleHit();
   engine::Log::Info("Worm swallowed a prop (" + obstacle->GetGameObject().Name() + ")");
+  engine::Sound::Play(GameSounds::Swallow, 1.f, swallowPitch_.Next(GetWorld().Time()));
 }
 
 void WormInterraction::BreakHouse(engine::GameObject& house) {
   DestructibleObstacle* obstacle = house.GetComponentInParent<DestructibleObstacle>();
   if (!obstacle) return;
-  if (destructibleObstacle.Get() != obstacle) engine::Log::Info("Worm broke into a house (" + obstacle->GetGameObject().Name() + ")");
+  if (destructibleObstacle.Get() != obstacle) {
+    engine::Log::Info("Worm broke into a house (" + obstacle->GetGameObject().Name() + ")");
+    engine::Sound::Play(GameSounds::HouseBreak);
+  }
   destructibleObstacle = obstacle;
   obstacle->SetHouseParts();
   if (WormContactActions* worm = Worm()) worm->SwallowOnce(1);
@@ -141,6 +147,7 @@ void WormInterraction::SwallowHousePart(engine::GameObject& part) {
   ++swallowedParts;
   movedParts.insert(part.Handle());
   house->MoveHousePart(part.Handle());
+  engine::Sound::Play(GameSounds::HousePart);
   if (swallowedParts >= swallowedPartsTheshold) {
     engine::Log::Info("Worm swallowed " + std::to_string(swallowedParts) + " house parts");
     swallowedParts = 0;
@@ -162,6 +169,7 @@ void WormInterraction::EatCharacter(engine::GameObject& character) {
   if (!spawner || runningChars.contains(character.Handle())) return;
   runningChars.insert(character.Handle());
   spawner->EatableCharacterHit(character.Handle());
+  engine::Sound::Play(GameSounds::CrowdCharacter);
   if (++eatenCharsFromOneSpawner >= kCharsPerGrowth) {
     engine::Log::Info("Worm swallowed " + std::to_string(eatenCharsFromOneSpawner) + " crowd characters");
     if (WormContactActions* worm = Worm()) worm->SwallowOnce(1);

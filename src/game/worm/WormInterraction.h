@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Maths.h"
 #include "engine/core/TypeRegistry.h"
+#include "game/services/SoundPitch.h"
 
 namespace burrow::engine {
 class Collider;
@@ -130,6 +131,7 @@ class WormInterraction : public engine::Behaviour {
   int destroyedBlocksBeforeDecreasing = 0;
   int destroyedBlocksBeforeVibration = 0;
   int swallowedParts = 0;
+  PitchRun swallowPitch_{};  // props swallowed in quick succession climb a scale
 
   std::unique_ptr<WormContactActions> wormStandIn_{};
   PlayerWormActions playerWorm_{};

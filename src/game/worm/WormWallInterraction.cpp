@@ -1,7 +1,9 @@
 #include "game/worm/WormWallInterraction.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/services/GameSounds.h"
 #include "game/shared/Tags.h"
 #include "game/track/DrillSelectWalls.h"
 #include "game/track/VerticalWallBarrier.h"
@@ -40,6 +42,7 @@ void WormWallInterraction::OnTriggerEnter(engine::Collider& other) {
     if (const auto* barrier = object.GetComponentInParent<VerticalWallBarrier>()) {
       const engine::Vec2 limits = barrier->GetLimits(GetTransform());
       worm->LimitMovement(limits.x, limits.y);
+      engine::Sound::Play(GameSounds::BarrierBump);
     }
   } else if (object.CompareTag(Tags::BarrierExit)) {
     worm->UnlimitMovement();
