@@ -2,6 +2,7 @@
 
 #include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "game/services/GameSounds.h"
 #include "game/shared/Tags.h"
@@ -42,6 +43,7 @@ void WormWallInterraction::OnTriggerEnter(engine::Collider& other) {
     if (const auto* barrier = object.GetComponentInParent<VerticalWallBarrier>()) {
       const engine::Vec2 limits = barrier->GetLimits(GetTransform());
       worm->LimitMovement(limits.x, limits.y);
+      engine::Log::Info("Worm met a lane barrier");
       engine::Sound::Play(GameSounds::BarrierBump);
     }
   } else if (object.CompareTag(Tags::BarrierExit)) {

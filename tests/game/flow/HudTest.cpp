@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "engine/EngineTypes.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/Music.h"
+#include "engine/audio/Sound.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -24,6 +27,7 @@
 #include "fixtures/FollowCameraRig.h"
 #include "fixtures/GameServices.h"
 #include "game/GameTypes.h"
+#include "game/flow/GameManager.h"
 #include "game/flow/MainMenuState.h"
 #include "game/flow/PlayerNicknameManager.h"
 #include "game/flow/SemiStaticElementsManager.h"
@@ -304,6 +308,63 @@ TEST_F(SettingsTest, BackToTheMenuLetsTouchesStartTheRunAgain) {
   EXPECT_FALSE(menu->isSettingsMenuActive);
   EXPECT_FALSE(settingsCanvas->GetGameObject().ActiveSelf());
   EXPECT_TRUE(menu->GetGameObject().ActiveSelf());
+}
+
+// The Sound and Music rows next to Vibration, bound to their handlers as in scene data.
+class SoundSettingsTest : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    sound = AddSwitch("Sound", settings->soundToggle, "ToggleSound");
+    music = AddSwitch("Music", settings->musicToggle, "ToggleMusic");
+  }
+  engine::Toggle* AddSwitch(const char* name, engine::ObjectRef& field, const char* handler) {
+    engine::GameObject& object = MakeRect(name, &settingsCanvas->GetTransform()).GetGameObject();
+    auto* control = object.AddComponent<engine::Toggle>();
+    control->isOn = true;
+    control->onValueChanged.push_back(engine::UiHandler{engine::Ref<engine::Behaviour>(settings), handler});
+    field = &object;
+    return control;
+  }
+
+  fixtures::RecordedAudio audio;
+  engine::Toggle* sound = nullptr;
+  engine::Toggle* music = nullptr;
+};
+
+TEST_F(SoundSettingsTest, EachToggleStoresItsSwitchAtOnceAndTheGameHearsIt) {
+  OpenSettings();
+  ASSERT_TRUE(sound->IsOn());
+  ASSERT_TRUE(music->IsOn());
+
+  music->OnPointerClick();
+  EXPECT_EQ(StoredInt("IsMusicActive"), 0);
+  EXPECT_FALSE(engine::Music::MusicActive());
+  EXPECT_TRUE(engine::Sound::SoundActive());
+
+  sound->OnPointerClick();
+  EXPECT_EQ(StoredInt("IsSoundActive"), 0);
+  EXPECT_FALSE(engine::Sound::SoundActive());
+  EXPECT_EQ(audio->SoundNames(), (std::vector<std::string>{"Click", "Click"}))
+      << "the click that turns sound off is still heard; later ones are not";
+  sound->OnPointerClick();
+  EXPECT_EQ(StoredInt("IsSoundActive"), 1);
+  EXPECT_TRUE(engine::Sound::SoundActive());
+  EXPECT_EQ(StoredInt("IsVibrationActive"), -1) << "the vibration key is not touched";
+}
+
+TEST_F(SoundSettingsTest, StoredSwitchesHoldFromStartUpAndTheTogglesShowThem) {
+  record->SetIsSoundActive(false);
+  record->SetIsMusicActive(false);
+  engine::Audio::Reset();  // a new process: both on until the game says otherwise
+  ASSERT_TRUE(engine::Sound::SoundActive());
+  world.CreateObject("GameManager").AddComponent<GameManager>();
+  EXPECT_FALSE(engine::Sound::SoundActive()) << "before anything is heard, not when settings open";
+  EXPECT_FALSE(engine::Music::MusicActive());
+
+  OpenSettings();
+  EXPECT_FALSE(sound->IsOn());
+  EXPECT_FALSE(music->IsOn());
 }
 
 // ---- nickname -----------------------------------------------------------------------------------------------

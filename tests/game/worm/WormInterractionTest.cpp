@@ -169,6 +169,7 @@ class WormInterractionTest : public ::testing::Test {
 
   fixtures::GameServices services;
   fixtures::RecordedHaptics haptics;
+  fixtures::RecordedAudio audio;
   engine::World world;
   engine::LogCapture log;
   GameManager* game = nullptr;
@@ -264,6 +265,61 @@ TEST_F(WormInterractionTest, EveryEighthCharacterOfACrowdGrowsTheWormAndAStartTr
   Touch(*start);  // the count starts again at every start trigger
   for (int i = 13; i < 20; ++i) Touch(*chars[static_cast<size_t>(i)]);
   EXPECT_EQ(Count("SwallowOnce(1)"), 1) << "5 before the trigger and 7 after do not add up";
+}
+
+// Each thing the head takes in is heard once, as it is taken: the table of contact moments and their sounds.
+TEST_F(WormInterractionTest, EveryContactIsHeardOnceWhenItIsTakenIn) {
+  GameObject& prop = world.CreateObject("Prop");
+  prop.AddComponent<EatableObstacle>();
+  engine::Collider& model = Thing(Tags::SpawnedEatableObstacleObject, &prop);
+  House house = MakeHouse(2);
+  engine::Collider* start = nullptr;
+  MakeCrowd(start);
+  engine::Collider& character = Thing(Tags::RunningChar);
+  GameObject& barrier = world.CreateObject("Barrier");
+  barrier.AddComponent<VerticalWallBarrier>();
+
+  Touch(model);
+  Touch(model);
+  Touch(*house.intact);
+  Touch(*house.intact);
+  Touch(*house.parts[0]);
+  Touch(*house.parts[1]);
+  Touch(*house.parts[1]);
+  Touch(character);  // before its crowd started: not taken in, not heard
+  Touch(*start);
+  Touch(character);
+  Touch(character);
+  TouchWall(Thing(Tags::BarrierEnter, &barrier));
+  TouchWall(Thing(Tags::BarrierExit, &barrier));
+  EXPECT_EQ(audio->SoundNames(), (std::vector<std::string>{"Swallow", "HouseBreak", "HousePart", "HousePart",
+                                                           "CrowdCharacter", "BarrierBump"}));
+}
+
+TEST_F(WormInterractionTest, PropsSwallowedInAQuickRunRiseInPitchAndAPauseBringsItDown) {
+  auto swallowProp = [&] {
+    GameObject& prop = world.CreateObject("Prop");
+    prop.AddComponent<EatableObstacle>();
+    Touch(Thing(Tags::SpawnedEatableObstacleObject, &prop));
+  };
+  auto wait = [&](float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60.f + 0.5f); ++i) world.RunFrame(1.f / 60.f);
+  };
+  swallowProp();
+  wait(0.25f);
+  swallowProp();
+  wait(0.25f);
+  swallowProp();
+  wait(1.f);
+  swallowProp();
+  std::vector<float> pitches;
+  for (const engine::AudioRequest& request : audio->Of(engine::AudioRequest::Kind::Sound, "Swallow"))
+    pitches.push_back(request.pitch);
+  ASSERT_EQ(pitches.size(), 4u);
+  EXPECT_FLOAT_EQ(pitches[0], 1.f);
+  EXPECT_GT(pitches[1], pitches[0]);
+  EXPECT_GT(pitches[2], pitches[1]);
+  EXPECT_FLOAT_EQ(pitches[3], 1.f) << "after a second's pause the run starts again";
 }
 
 TEST_F(WormInterractionTest, AMineTakesThreeHitPointsAndWarns) {
