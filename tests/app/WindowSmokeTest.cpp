@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -171,6 +172,42 @@ TEST(WindowlessStart, TheDemoSceneLoadsAndRunsHeadless) {
   const RunResult run = RunBurrow("-u DISPLAY", "--headless --seed 3 --scene Demo --frames 30");
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output;
+}
+
+// ---- sound in the window -------------------------------------------------------------------------
+
+// Level1 in the window for ten seconds of autoplay, its sound through the audio driver `driver`. Null when no
+// X server can start here.
+std::optional<RunResult> PlayInWindow(const std::string& driver) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) return std::nullopt;
+  // As above: the GL driver's blocks at exit are not the game's leaks.
+  const RunResult run = RunBurrow("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 LIBGL_ALWAYS_SOFTWARE=1 SDL_AUDIODRIVER=" +
+                                      driver + " xvfb-run -a -s \"-screen 0 540x960x24\"",
+                                  "--seed 11 --autoplay --frames 600");
+  if (run.status != 0 && run.output.find("xvfb-run: error") != std::string::npos) return std::nullopt;
+  return run;
+}
+
+TEST(WindowSound, ALevelPlaysWithSoundThroughSdlsDummyDriverWithoutAnError) {
+  const std::optional<RunResult> run = PlayInWindow("dummy");
+  if (!run) GTEST_SKIP() << "no X server could start under xvfb-run";
+  EXPECT_EQ(run->status, 0) << run->output;
+  EXPECT_NE(run->output.find("Sound through the 'dummy' audio driver"), std::string::npos) << run->output;
+  EXPECT_NE(run->output.find("level_start:"), std::string::npos) << "the level was played";
+  EXPECT_EQ(run->output.find("[error]"), std::string::npos) << run->output;
+  EXPECT_EQ(run->output.find("[warning]"), std::string::npos) << run->output;
+}
+
+TEST(WindowSound, WithoutAnAudioDeviceTheGamePlaysOnSilentlyAndSaysSoOnce) {
+  const std::optional<RunResult> run = PlayInWindow("no-such-driver");
+  if (!run) GTEST_SKIP() << "no X server could start under xvfb-run";
+  EXPECT_EQ(run->status, 0) << run->output;
+  size_t lines = 0;
+  for (size_t at = run->output.find("No sound:"); at != std::string::npos; at = run->output.find("No sound:", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << run->output;
+  EXPECT_NE(run->output.find("level_start:"), std::string::npos) << "the game went on: " << run->output;
+  EXPECT_EQ(run->output.find("[error]"), std::string::npos) << run->output;
 }
 
 }  // namespace
