@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct RunCase {
   int frames;
   std::vector<Moment> moments;
 };
+
+// Test names and failures show the run by its name.
+void PrintTo(const RunCase& run, std::ostream* out) { *out << run.name; }
 
 json AtLevel(int level, json more = json::object()) {
   more["CurrentLevel"] = level;

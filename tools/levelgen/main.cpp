@@ -14,10 +14,13 @@
 #include <system_error>
 #include <vector>
 
+#include "../common/RecipeFiles.h"
 #include "LevelGenerator.h"
 #include "Recipe.h"
 
 namespace fs = std::filesystem;
+using burrow::tools::ReadText;
+using burrow::tools::RecipeFiles;
 using namespace burrow::levelgen;
 
 namespace {
@@ -25,14 +28,6 @@ namespace {
 constexpr int kExitDone = 0;
 constexpr int kExitDiffers = 1;
 constexpr int kExitBadInput = 2;
-
-std::optional<std::string> ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Line number of the first difference, for a readable failure.
 size_t FirstDifferentLine(const std::string& a, const std::string& b) {
@@ -78,17 +73,7 @@ int main(int argc, char** argv) {
     return kExitBadInput;
   }
 
-  std::vector<fs::path> recipes;
-  for (const fs::path& input : inputs) {
-    std::error_code ec;
-    if (fs::is_directory(input, ec)) {
-      for (const auto& entry : fs::directory_iterator(input, ec))
-        if (entry.path().extension() == ".json") recipes.push_back(entry.path());
-    } else {
-      recipes.push_back(input);
-    }
-  }
-  std::sort(recipes.begin(), recipes.end());
+  const std::vector<fs::path> recipes = RecipeFiles(inputs);
 
   const fs::path scenes = out ? *out : assets / "scenes";
   auto assetExists = [&](const std::string& path) {

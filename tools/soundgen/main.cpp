@@ -19,11 +19,14 @@
 #include <system_error>
 #include <vector>
 
+#include "../common/RecipeFiles.h"
 #include "SoundRecipe.h"
 #include "Synth.h"
 #include "platform/WavFile.h"
 
 namespace fs = std::filesystem;
+using burrow::tools::ReadText;
+using burrow::tools::RecipeFiles;
 using namespace burrow::soundgen;
 
 namespace {
@@ -33,14 +36,6 @@ constexpr int kExitDiffers = 1;
 constexpr int kExitBadInput = 2;
 constexpr uintmax_t kBudgetBytes = 4u * 1024u * 1024u;  // every audio asset together
 constexpr const char* kManifest = "Sounds.json";
-
-std::optional<std::string> ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct Output {
   std::string file;
@@ -80,17 +75,7 @@ int main(int argc, char** argv) {
     return kExitBadInput;
   }
 
-  std::vector<fs::path> recipes;
-  for (const fs::path& input : inputs) {
-    std::error_code ec;
-    if (fs::is_directory(input, ec)) {
-      for (const auto& entry : fs::directory_iterator(input, ec))
-        if (entry.path().extension() == ".json") recipes.push_back(entry.path());
-    } else {
-      recipes.push_back(input);
-    }
-  }
-  std::sort(recipes.begin(), recipes.end());
+  const std::vector<fs::path> recipes = RecipeFiles(inputs);
 
   int status = kExitDone;
   std::vector<Output> outputs;
