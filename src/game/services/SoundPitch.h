@@ -7,7 +7,7 @@ namespace burrow::game {
 // pause starts again at the bottom. Times are seconds of game time.
 class PitchRun {
  public:
-  static constexpr double kRunGapSeconds = 0.6;
+  static constexpr double kRunGapSeconds = 1.0;  // the props of one row come about 0.7 s apart
   static constexpr int kTopStep = 7;  // the octave
 
   // The pitch for a sound played at `now` (1 = as made, 2 = an octave up).

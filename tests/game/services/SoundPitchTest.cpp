@@ -15,9 +15,9 @@ TEST(SoundPitchTest, AQuickRunOfSwallowsClimbsTheScaleToAnOctaveAndAPauseStartsI
     double at;
     float semitones;
   };
-  // 0.5 s apart climbs, a gap over 0.6 s resets; past the octave the pitch holds.
-  const std::vector<Case> cases = {{1.0, 0},  {1.5, 2},  {2.0, 4},  {2.5, 5},  {3.0, 7},  {3.5, 9},
-                                   {4.0, 11}, {4.5, 12}, {5.0, 12}, {5.7, 0},  {6.2, 2},  {9.0, 0}};
+  // Up to a second apart climbs, a longer gap resets; past the octave the pitch holds.
+  const std::vector<Case> cases = {{1.0, 0},  {1.7, 2},  {2.4, 4},  {3.1, 5},  {3.8, 7},  {4.5, 9},
+                                   {5.2, 11}, {5.9, 12}, {6.6, 12}, {8.0, 0},  {8.5, 2},  {11.0, 0}};
   PitchRun run;
   for (const Case& c : cases) EXPECT_FLOAT_EQ(run.Next(c.at), Semitones(c.semitones)) << "at " << c.at << " s";
 }

@@ -310,7 +310,7 @@ TEST_F(WormInterractionTest, PropsSwallowedInAQuickRunRiseInPitchAndAPauseBrings
   swallowProp();
   wait(0.25f);
   swallowProp();
-  wait(1.f);
+  wait(1.5f);
   swallowProp();
   std::vector<float> pitches;
   for (const engine::AudioRequest& request : audio->Of(engine::AudioRequest::Kind::Sound, "Swallow"))
@@ -319,7 +319,7 @@ TEST_F(WormInterractionTest, PropsSwallowedInAQuickRunRiseInPitchAndAPauseBrings
   EXPECT_FLOAT_EQ(pitches[0], 1.f);
   EXPECT_GT(pitches[1], pitches[0]);
   EXPECT_GT(pitches[2], pitches[1]);
-  EXPECT_FLOAT_EQ(pitches[3], 1.f) << "after a second's pause the run starts again";
+  EXPECT_FLOAT_EQ(pitches[3], 1.f) << "after a pause of one and a half seconds the run starts again";
 }
 
 TEST_F(WormInterractionTest, AMineTakesThreeHitPointsAndWarns) {
