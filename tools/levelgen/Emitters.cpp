@@ -23,6 +23,22 @@ Json Part(const std::string& name, const std::string& mesh, const std::string& m
   return part;
 }
 
+// A box sized by a Floor behaviour (length across, height, width along the track) rather than by its scale.
+Json FloorBox(const std::string& name, const std::string& material, Json position, double length, double height,
+              double width) {
+  return {{"name", name},
+          {"position", std::move(position)},
+          {"components", Json::array({Renderer("Box", material),
+                                      {{"type", "Floor"},
+                                       {"fields", {{"length", Round3(length)}, {"height", Round3(height)},
+                                                   {"width", Round3(width)}}}}})}};
+}
+
+// A trigger box across the whole track, `depth` metres along it.
+Json TrackWideTrigger(double depth) {
+  return {{"type", "BoxCollider"}, {"fields", {{"size", Vec(2 * kTrackHalfWidth, 3, depth)}, {"isTrigger", true}}}};
+}
+
 // atan by its series after two halvings of the angle: only + - * / and sqrt, which IEEE rounds the same
 // everywhere, so the floors turn by the same bits whichever maths library the compiler brings.
 double PortableAtan(double x) {
@@ -125,14 +141,16 @@ void EmitFloors(LevelBuild& level) {
   int index = 0;
   for (double z = -25.0; z <= level.track->EndZ() + 25.0 + 1e-6; z += kPieceLength, ++index) {
     const double x = level.track->CentreX(z);
+    // The piece turns with the centre line; its slab and edges are sized by their Floor behaviours.
     pieces.push_back(
         {{"name", "Track Piece " + std::to_string(index)},
          {"position", Vec(x, 0, z)},
-         {"rotation", Vec(0, YawDegrees(level.track->Slope(z)), 0)},
+         {"components",
+          Json::array({{{"type", "Floor"}, {"fields", {{"rotation", Round3(YawDegrees(level.track->Slope(z)))}}}}})},
          {"children",
-          Json::array({Part("Floor", "Box", theme.floor, Vec(0, -0.2, 0), Vec(2 * kTrackHalfWidth, 0.4, 10.6)),
-                       Part("Edge L", "Box", theme.edge, Vec(-kTrackHalfWidth - 0.15, 0.05, 0), Vec(0.3, 0.3, 10.6)),
-                       Part("Edge R", "Box", theme.edge, Vec(kTrackHalfWidth + 0.15, 0.05, 0), Vec(0.3, 0.3, 10.6))})}});
+          Json::array({FloorBox("Floor", theme.floor, Vec(0, -0.2, 0), 2 * kTrackHalfWidth, 0.4, 10.6),
+                       FloorBox("Edge L", theme.edge, Vec(-kTrackHalfWidth - 0.15, 0.05, 0), 0.3, 0.3, 10.6),
+                       FloorBox("Edge R", theme.edge, Vec(kTrackHalfWidth + 0.15, 0.05, 0), 0.3, 0.3, 10.6)})}});
   }
   level.objects.push_back({{"id", "track"}, {"name", "Track"}, {"children", pieces}});
 }
@@ -240,9 +258,7 @@ Json EmitCrowd(LevelBuild& level, const Obstacle& o) {
            Json::array({{{"name", "Start Trigger"},
                          {"tag", "CrowdStartMovingTrigger"},
                          {"position", Vec(level.track->CentreX(o.at - triggerAhead) - x, 1, -triggerAhead)},
-                         {"components", Json::array({{{"type", "BoxCollider"},
-                                                      {"fields", {{"size", Vec(2 * kTrackHalfWidth, 3, 0.5)},
-                                                                  {"isTrigger", true}}}}})}},
+                         {"components", Json::array({TrackWideTrigger(0.5)})}},
                         {{"id", container}, {"name", "Crowd"}}})}};
 }
 
@@ -302,6 +318,35 @@ void EmitFinish(LevelBuild& level) {
                            {"id", "finish"},
                            {"name", "Finish"},
                            {"position", Vec(level.track->CentreX(z), 0, z)}});
+}
+
+void EmitUnits(LevelBuild& level) {
+  const Units& units = level.recipe->units;
+  if (units.count <= 0 || !level.NeedTemplate("templates/Units/Unit", "racers")) return;
+  const double startZ = units.startLine;
+  const double cheerZ = level.recipe->length + units.cheerAt;
+  // The spawner stands at the origin: its units and lines are placed in world terms.
+  level.objects.push_back(
+      {{"name", "Racers"},
+       {"components",
+        Json::array({{{"type", "UnitsSpawner"},
+                      {"id", "racers"},
+                      {"fields",
+                       {{"UnitPrefab", "templates/Units/Unit"},
+                        {"MainSpline", "levelSpline"},
+                        {"UnitsAmount", units.count},
+                        {"UnitsStretchSpawnFactor", Round3(units.stretch)},
+                        {"UnitsSpeedSpread", Round3(units.speedSpread)},
+                        {"ListOf5000Names", "resources/ListOf5000Names.txt"}}}}})},
+       {"children",
+        Json::array({{{"name", "Start Line"},
+                      {"position", Vec(level.track->CentreX(startZ), 1, startZ)},
+                      {"components", Json::array({TrackWideTrigger(0.5), {{"type", "UnitsStartTrigger"},
+                                                                          {"fields", {{"spawner", "racers"}}}}})}},
+                     {{"name", "Cheer Line"},
+                      {"position", Vec(level.track->CentreX(cheerZ), 1, cheerZ)},
+                      {"components", Json::array({TrackWideTrigger(1.0), {{"type", "MovementSwitchTrigger"},
+                                                                          {"fields", {{"UnitMovementType", "Finish"}}}}})}}})}});
 }
 
 }  // namespace burrow::levelgen

@@ -48,5 +48,7 @@ Json EmitMineField(LevelBuild& level, const Obstacle& o);
 Json EmitDrillWalls(LevelBuild& level, const Obstacle& o);
 Json EmitArrow(LevelBuild& level, const Obstacle& o);
 void EmitFinish(LevelBuild& level);
+// The racers of the recipe, on the level's spline, with their start and cheer lines.
+void EmitUnits(LevelBuild& level);
 
 }  // namespace burrow::levelgen

@@ -88,6 +88,7 @@ GeneratedLevel GenerateLevel(const Recipe& recipe, const std::function<bool(cons
   AddGroup(level, "Drill Walls", std::move(walls));
   AddGroup(level, "Hints", std::move(hints));
   if (recipe.finish) EmitFinish(level);
+  EmitUnits(level);
 
   GeneratedLevel out;
   out.text = WriteStableJson(Json{{"objects", std::move(level.objects)}});

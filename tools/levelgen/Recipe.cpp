@@ -195,6 +195,20 @@ std::optional<Recipe> ParseRecipe(const std::string& text, const std::string& so
       t.Number("decorSpacing", recipe.theme.decorSpacing);
       if (recipe.theme.decorSpacing < 1.0) t.Fail("decorSpacing", "at least 1 m");
     }
+    if (const json* units = in.Find("units")) {
+      Reader u(*units, source + ": units", errors);
+      u.Whole("count", recipe.units.count);
+      u.Number("stretch", recipe.units.stretch);
+      u.Number("speedSpread", recipe.units.speedSpread);
+      u.Number("startLine", recipe.units.startLine);
+      u.Number("cheerAt", recipe.units.cheerAt);
+      if (recipe.units.count < 0 || recipe.units.count > 5) u.Fail("count", "0 to 5 racers (the spawner has five slots)");
+      if (!(recipe.units.stretch > 0.0)) u.Fail("stretch", "must be positive");
+      if (!(recipe.units.speedSpread >= 0.0 && recipe.units.speedSpread < 1.0)) u.Fail("speedSpread", "0 up to 1");
+      if (!(recipe.units.startLine > 0.0)) u.Fail("startLine", "must be ahead of the start");
+      if (!(recipe.units.cheerAt > 0.0 && recipe.units.cheerAt < recipe.runout))
+        u.Fail("cheerAt", "must lie past the finish line and before the end of the runout");
+    }
     if (const json* obstacles = in.Find("obstacles")) {
       if (!obstacles->is_array()) {
         in.Fail("obstacles", "expected an array");

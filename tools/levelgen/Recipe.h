@@ -13,6 +13,7 @@
 //      {"kind": "barrier", "at": 200, "size": 20},
 //      {"kind": "mines", "at": 220, "segments": [1, 3]},
 //      {"kind": "walls", "at": 260, "powers": [2, 6, 9, 14]}],
+//    "units": {"count": 3, "stretch": 2, "speedSpread": 0.08},
 //    "finish": true}
 //
 // Distances are metres along the track (z), lanes are -1 (left), 0, 1 (right) and may be fractional.
@@ -67,6 +68,16 @@ struct Obstacle {
   std::vector<int> powers = {};
 };
 
+// Named stickman racers: they stand ahead of the worm at the start, set off when its head crosses the start
+// line, race along the track and wait past the chest, cheering.
+struct Units {
+  int count = 0;              // 0: no racers; a spawner has slots for five
+  double stretch = 2.0;       // multiplies the slots' distances ahead of the worm (3, 6 and 9 m)
+  double speedSpread = 0.08;  // each racer's speed varies by up to this fraction of the template's
+  double startLine = 3.0;     // metres from the start of the track
+  double cheerAt = 85.0;      // metres past the finish line: inside the runout, behind the chest of the longest row
+};
+
 struct Recipe {
   std::string name = {};
   uint64_t seed = 0;
@@ -74,6 +85,7 @@ struct Recipe {
   Bends bends = {};
   Theme theme = {};
   std::vector<Obstacle> obstacles = {};
+  Units units = {};
   bool finish = true;
   double runout = 110.0;  // metres of track after the finish line: run-up, blocks and chest
 };

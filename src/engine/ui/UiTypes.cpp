@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/LabelShadow.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -100,6 +101,7 @@ void RegisterUiTypes() {
   types.Register<RectTransform>("RectTransform");
   types.Register<Image>("Image");
   types.Register<Label>("Label");
+  types.Register<LabelShadow>("LabelShadow");
   types.Register<Button>("Button");
   types.Register<Toggle>("Toggle");
   types.Register<Slider>("Slider");

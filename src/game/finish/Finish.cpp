@@ -257,10 +257,9 @@ void Finish::PlayConfettiParticle() {
   TrackManager* track = TrackManager::instance();
   SplineFollowCamera* rig = track ? track->mainCamera.Get() : nullptr;
   if (!parameters || !parameters->ParticleConfettiPrefab || !rig) return;
-  // Under the camera itself, so the burst stays in view wherever the rig turns.
-  engine::Camera* camera = rig->GetCamera();
-  engine::Transform& parent = camera ? camera->GetTransform() : rig->GetTransform();
-  engine::GameObject* confetti = GetWorld().Instantiate(*parameters->ParticleConfettiPrefab, &parent);
+  // Under the follow camera's rig (the tracker's mainCamera): the burst's place is given in the rig's frame,
+  // which runs along the track, not in the inner camera's, which swings out to the side view at the finish.
+  engine::GameObject* confetti = GetWorld().Instantiate(*parameters->ParticleConfettiPrefab, &rig->GetTransform());
   if (!confetti) return;
   engine::Transform& t = confetti->GetTransform();
   t.SetLocalPosition(kConfettiLocalPosition);

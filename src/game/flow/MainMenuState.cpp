@@ -38,6 +38,7 @@ void MainMenuState::Describe(engine::TypeBuilder<MainMenuState>& type) {
   type.Field("swipeHandImage", &MainMenuState::swipeHandImage, "the swipe hint");
   type.Field("isSettingsMenuActive", &MainMenuState::isSettingsMenuActive);
   type.Field("levelText", &MainMenuState::levelText, "\"Level <CurrentLevel>\"");
+  type.Field("onMenuShown", &MainMenuState::onMenuShown, "handlers called when the menu shows, e.g. the swipe hint");
   type.Method("StartGame", &MainMenuState::StartGame);
   type.Method("GoToSettings", &MainMenuState::GoToSettings);
   type.Method("StartSwipeHandAnimation", &MainMenuState::StartSwipeHandAnimation);
@@ -164,6 +165,7 @@ void MainMenuState::ShowMenu() {
   SetObjectActive(splashCanvas, false);
   if (engine::Canvas* canvas = mainCanvas.Get()) canvas->SetDrawEnabled(true);
   if (TrackManager* track = TrackManager::instance()) track->Reset();
+  engine::UiHandler::InvokeAll(*this, onMenuShown);
 }
 
 }  // namespace burrow::game

@@ -2,11 +2,13 @@
 // The screen between runs: loads the player's level next to the base scene, then waits for the first touch.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/UiHandler.h"
 #include "game/flow/AState.h"
 
 namespace burrow::engine {
@@ -37,6 +39,8 @@ class MainMenuState : public AState {
   engine::Ref<engine::RectTransform> swipeHandImage = {};
   bool isSettingsMenuActive = false;  // while set, touches do not start the run
   engine::Ref<engine::Label> levelText = {};
+  // Called when the menu comes into view, once the level is in; the scene starts its hints here.
+  std::vector<engine::UiHandler> onMenuShown = {};
 
   // Shows the splash with the menu hidden, then loads the level of CurrentLevel.
   void Enter(AState* from) override;

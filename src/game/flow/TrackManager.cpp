@@ -1,5 +1,7 @@
 #include "game/flow/TrackManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,6 +10,7 @@
 #include "game/flow/CoreGameState.h"
 #include "game/flow/LevelManager.h"
 #include "game/flow/TextPopup.h"
+#include "game/units/StickmanTextController.h"
 #include "game/worm/PlayerCharacterController.h"
 #include "game/worm/SlideRotateMovement.h"
 #include "game/worm/SplineFollowCamera.h"
@@ -36,8 +39,14 @@ void TrackManager::OnCreate() {
 
 void TrackManager::OnStart() {
   game::PlayerCharacterController* worm = PlayerCharacterController.Get();
-  if (SplineMovementController* movement = worm ? worm->GetSplineMovementController() : nullptr)
-    splineMovementControllers.emplace_back(movement);
+  if (SplineMovementController* movement = worm ? worm->GetSplineMovementController() : nullptr) AddRunner(movement);
+}
+
+void TrackManager::AddRunner(SplineMovementController* movement) {
+  splineMovementControllers.emplace_back(movement);
+  // A worm alone has nobody to be ranked against.
+  if (splineMovementControllers.size() >= 2 && !GetWorld().IsSequenceRunning(updatePlaces))
+    updatePlaces = StartSequence(KeepPlacesUpdated());
 }
 
 void TrackManager::OnDestroy() {
@@ -101,6 +110,28 @@ float TrackManager::GetTrackCompletionPercent() {
   // A finish at or behind the origin would divide by zero or flip the bar.
   if (finishZ <= 0.f) return 0.f;
   return engine::Clamp01(worm->GetTransform().Position().z / finishZ);
+}
+
+void TrackManager::UpdatePlaces() {
+  runners_.clear();
+  for (size_t i = 0; i < splineMovementControllers.size(); ++i)
+    if (SplineMovementController* movement = splineMovementControllers[i].Get())
+      runners_.push_back({movement->GetCurrentSplinePosition(), i, movement});
+  std::sort(runners_.begin(), runners_.end(), [](const Runner& a, const Runner& b) {
+    return a.along != b.along ? a.along > b.along : a.order < b.order;
+  });
+  for (size_t place = 0; place < runners_.size(); ++place) {
+    CoreCharacterController* character = runners_[place].movement->GetCoreCharacterController();
+    StickmanTextController* labels = character ? character->GetStickmanTextController() : nullptr;
+    if (labels) labels->SetPlaceText(static_cast<int>(place) + 1);
+  }
+}
+
+engine::Sequence TrackManager::KeepPlacesUpdated() {
+  while (true) {
+    UpdatePlaces();
+    co_await engine::WaitSeconds{kPlacesUpdateSeconds};
+  }
 }
 
 engine::GameObject* TrackManager::ShowFloatingText(const engine::Vec3& position, float scaleFactor,

@@ -44,6 +44,7 @@ class TrackManager : public engine::Behaviour {
 
   // Registers as instance.
   void OnCreate() override;
+  // Registers the worm's movement.
   void OnStart() override;
   void OnDestroy() override;
 
@@ -66,6 +67,14 @@ class TrackManager : public engine::Behaviour {
                                        const engine::Color& color, engine::Transform* parent = nullptr);
 
   static constexpr const char* kFinishTypeName = "Finish";
+  static constexpr float kPlacesUpdateSeconds = 0.25f;
+
+  // Adds a character's movement to splineMovementControllers. Once there are two runners, the places are
+  // kept up to date every kPlacesUpdateSeconds (UpdatePlaces).
+  void AddRunner(SplineMovementController* movement);
+  // Ranks everyone on the level's spline by how far along it they are, the worm included, and shows each
+  // unit its place ("1st", "2nd", ...) on its place label. Ties keep the order the runners were registered in.
+  void UpdatePlaces();
 
  protected:
   bool _isMoving = false;  // nothing reads it
@@ -76,8 +85,17 @@ class TrackManager : public engine::Behaviour {
   // True when a scan for the finish could find something the last one did not.
   bool FinishScanDue() const;
 
+  engine::Sequence KeepPlacesUpdated();
+
+  struct Runner {
+    double along = 0.0;  // fraction of the spline
+    size_t order = 0;    // registration order, for ties
+    SplineMovementController* movement = nullptr;
+  };
+
   static inline TrackManager* _instance = nullptr;
-  engine::SequenceHandle updatePlaces{};  // never started
+  engine::SequenceHandle updatePlaces{};
+  std::vector<Runner> runners_ = {};  // reused by every ranking, so a steady frame allocates nothing
   engine::ComponentRefBase _finish{};
   // What the world looked like at the last scan that found no finish; unset after a scan found one.
   bool _finishMissing = false;

@@ -1,5 +1,6 @@
 #pragma once
-// A marker on a trigger, carrying a movement type for level data. Nothing reads it at run time.
+// A marker on a trigger, carrying a movement type for level data. It does nothing itself: a stickman unit
+// whose interaction zone enters the trigger takes the type on (UnitInterraction).
 #include "engine/core/Behaviour.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/shared/Enums.h"

@@ -5,6 +5,7 @@
 #include "engine/core/Random.h"
 #include "engine/spline/Spline.h"
 #include "game/flow/TrackManager.h"
+#include "game/units/StickmanBodyCustomizer.h"
 #include "game/units/StickmanTextController.h"
 #include "game/units/UnitController.h"
 #include "game/worm/SplineMovementController.h"
@@ -16,6 +17,7 @@ void UnitsSpawner::Describe(engine::TypeBuilder<UnitsSpawner>& type) {
       .Field("MainSpline", &UnitsSpawner::MainSpline, "the level's spline")
       .Field("UnitsAmount", &UnitsSpawner::UnitsAmount, "units to spawn; five have slots of their own")
       .Field("UnitsStretchSpawnFactor", &UnitsSpawner::UnitsStretchSpawnFactor, "multiplies each slot's forward offset")
+      .Field("UnitsSpeedSpread", &UnitsSpawner::UnitsSpeedSpread, "0..1: each unit's speed varies by up to this fraction")
       .Field("ListOf5000Names", &UnitsSpawner::ListOf5000Names, "text file, one name per line");
   type.Method("ActivateAllUnits", &UnitsSpawner::ActivateAllUnits);
 }
@@ -67,6 +69,14 @@ engine::GameObject* UnitsSpawner::SpawnUnit(engine::Vec2 unitPosition) {
   const engine::Color color = GetColorFromPull();
   controller->Initialize(MainSpline.Get(), unitPosition.y, unitPosition.x, color);
   controller->SetInterractionsEnabled(false);
+  // The character core takes no colour; the costume does, so racers tell apart at a glance.
+  if (StickmanBodyCustomizer* body = controller->GetStickmanBodyCustomizer()) body->Initialize(color);
+  if (UnitsSpeedSpread > 0.f) {
+    controller->MaxSpeed *= engine::Random::Range(1.f - UnitsSpeedSpread, 1.f + UnitsSpeedSpread);
+    // Not started yet, so this only queues the speed the unit sets off with.
+    if (SplineMovementController* movement = controller->GetSplineMovementController())
+      movement->SetSpeed(controller->MaxSpeed, true, false);
+  }
 
   engine::Transform& root = unit->GetTransform();
   if (root.ChildCount() > 0)
@@ -78,8 +88,7 @@ engine::GameObject* UnitsSpawner::SpawnUnit(engine::Vec2 unitPosition) {
     }
 
   SpawnedUnitControllers.emplace_back(controller);
-  if (TrackManager* track = TrackManager::instance())
-    track->splineMovementControllers.emplace_back(controller->GetSplineMovementController());
+  if (TrackManager* track = TrackManager::instance()) track->AddRunner(controller->GetSplineMovementController());
   return unit;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// Places a small group of named stickman units on the level's spline at five fixed slots, each with a
-// colour of its own, a random name and a random flag, and registers them with the run tracker. They stand
-// with interactions off until ActivateAllUnits.
+// Places a small group of named stickman units on the level's spline at five fixed slots, each in a
+// costume colour of its own, with a random name and a random flag, and registers them with the run tracker
+// (which ranks everyone on the spline and shows the units' places). They stand with interactions off until
+// ActivateAllUnits.
 #include <array>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ class UnitsSpawner : public engine::Behaviour {
   engine::Ref<engine::Spline> MainSpline{};
   int UnitsAmount = 1;
   float UnitsStretchSpawnFactor = 1.f;  // multiplies every slot's forward offset
+  // Each unit runs at its template's MaxSpeed times a factor drawn from [1 - spread, 1 + spread], so a race
+  // changes places; 0 keeps every unit at the template's speed (and draws nothing).
+  float UnitsSpeedSpread = 0.f;
   engine::TextAsset ListOf5000Names{};  // one name per line
   std::vector<engine::Ref<UnitController>> SpawnedUnitControllers = {};
 

@@ -11,6 +11,7 @@
 #include "game/units/UnitEffectsController.h"
 #include "game/units/UnitInterraction.h"
 #include "game/units/UnitsSpawner.h"
+#include "game/units/UnitsStartTrigger.h"
 
 namespace burrow::game {
 
@@ -28,6 +29,7 @@ void RegisterUnitsTypes() {
   registry.Register<Character>("Character");
   registry.Register<UnitController>("UnitController");
   registry.Register<UnitsSpawner>("UnitsSpawner");
+  registry.Register<UnitsStartTrigger>("UnitsStartTrigger");
 }
 
 }  // namespace burrow::game

@@ -41,8 +41,9 @@ TEST(FinishPrizeTest, TheLastBlockOpensTheChestPaysTenCoinFlightsAndEndsInAVicto
 
     rig.Run(1.f);
     EXPECT_NE(ChildNamed(chest.GetTransform(), "ChestOpen"), nullptr) << "the burst plays above the chest";
-    engine::GameObject* confetti = ChildNamed(rig.camera->GetTransform(), "Confetti");
-    ASSERT_NE(confetti, nullptr) << "confetti under the camera";
+    EXPECT_EQ(ChildNamed(rig.camera->GetTransform(), "Confetti"), nullptr) << "not under the inner camera";
+    engine::GameObject* confetti = ChildNamed(rig.follow->GetTransform(), "Confetti");
+    ASSERT_NE(confetti, nullptr) << "confetti under the tracker's follow camera rig";
     EXPECT_EQ(confetti->GetTransform().LocalPosition(), Vec3(-25.f, -18.f, 19.f));
     EXPECT_EQ(confetti->GetTransform().LocalScale(), Vec3(6.f));
 
