@@ -22,6 +22,7 @@
 #include "engine/data/ProblemList.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/data/TextAsset.h"
 #include "engine/input/Input.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/MemoryPreferencesStore.h"
@@ -121,6 +122,7 @@ class DataChecks {
       else if (type == "MineField") CheckMineField(b);
       else if (type == "Mine") ++figures_.mines;
       else if (type == "VerticalWallBarrier") CheckBarrier(b);
+      else if (type == "UnitsSpawner") CheckUnits(b);
     }
   }
 
@@ -231,6 +233,15 @@ class DataChecks {
   void CheckBarrier(Behaviour& b) {
     for (const char* field : {"Model", "EnterTrigger", "ExitTrigger"}) RequireReference(b, field);
     if (const float* size = Read<float>(b, "Size"); size && !(*size > 0.f)) Problem("'Size' must be positive");
+  }
+
+  void CheckUnits(Behaviour& b) {
+    for (const char* field : {"UnitPrefab", "MainSpline"}) RequireReference(b, field);
+    // Five slots and five colours: a sixth unit would stand at the start of the track, white.
+    if (const int* amount = Read<int>(b, "UnitsAmount"); amount && (*amount < 0 || *amount > 5))
+      Problem("'UnitsAmount' is " + std::to_string(*amount) + ", must be 0 to 5");
+    if (const auto* names = Read<engine::TextAsset>(b, "ListOf5000Names"); names && names->text.empty())
+      Problem("'ListOf5000Names' gives no names");
   }
 
   std::vector<std::string>& problems_;

@@ -96,6 +96,9 @@ TEST(LevelGeneratorTest, RecipeMistakesAreNamedByTheirKey) {
        "obstacles[0]: 'powers': expected an array of whole numbers"},
       {R"({"name": "Level2", "obstacles": [{"kind": "eatables", "at": 9, "props": []}]})", "'props'"},
       {R"({"name": "Level2", "theme": {"floor": 3}})", "theme: 'floor': expected a string"},
+      {R"({"name": "Level2", "units": {"count": 6}})", "units: 'count': 0 to 5 racers"},
+      {R"({"name": "Level2", "units": {"count": 3, "cheerAt": 130}})", "units: 'cheerAt'"},
+      {R"({"name": "Level2", "units": {"count": 3, "speed": 9}})", "units: 'speed': unknown key"},
       {"{not json", "not valid JSON"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ class LevelValidatorTest : public ::testing::Test {
   void TearDown() override { engine::Resources::SetAssetsFolder(previous_); }
 
   // An assets folder holding the game's own templates and resources and one level made from `recipe`.
-  std::vector<std::string> ProblemsOf(const std::string& recipeText) {
+  // `edit` may change the generated scene text first, for faults a recipe cannot ask for.
+  std::vector<std::string> ProblemsOf(const std::string& recipeText,
+                                      const std::function<void(std::string&)>& edit = nullptr) {
     TempFolder folder;
     for (const char* shared : {"templates", "resources", "materials", "meshes"})
       fs::create_directory_symlink(kAssets / shared, folder / shared);
@@ -42,7 +45,9 @@ class LevelValidatorTest : public ::testing::Test {
     EXPECT_TRUE(recipe.has_value()) << (errors.empty() ? "" : errors.front());
     if (!recipe) return {};
     auto exists = [&](const std::string& path) { return fs::exists(kAssets / path); };
-    engine::testing::WriteText(folder / "scenes" / "Level1.json", levelgen::GenerateLevel(*recipe, exists).text);
+    std::string scene = levelgen::GenerateLevel(*recipe, exists).text;
+    if (edit) edit(scene);
+    engine::testing::WriteText(folder / "scenes" / "Level1.json", scene);
     engine::Resources::SetAssetsFolder(folder.Path());
     std::vector<std::string> problems = CheckLevelData("Level1");
     engine::Resources::SetAssetsFolder(previous_);
@@ -96,6 +101,21 @@ TEST_F(LevelValidatorTest, BrokenLevelDataIsNamedDownToTheField) {
     const std::string problems = Joined(ProblemsOf(recipe));
     EXPECT_NE(problems.find(c.named), std::string::npos) << c.what << " gave:\n" << problems;
   }
+}
+
+TEST_F(LevelValidatorTest, RacersWithoutATemplateOrBeyondTheirFiveSlotsAreNamed) {
+  const std::string problems = Joined(ProblemsOf(R"({"name": "Level1", "length": 300, "units": {"count": 3}})",
+                                                 [](std::string& scene) {
+                                                   auto replace = [&](const std::string& from, const std::string& to) {
+                                                     const size_t at = scene.find(from);
+                                                     ASSERT_NE(at, std::string::npos) << from;
+                                                     scene.replace(at, from.size(), to);
+                                                   };
+                                                   replace(R"("UnitsAmount": 3)", R"("UnitsAmount": 7)");
+                                                   replace(R"("templates/Units/Unit")", "null");
+                                                 }));
+  EXPECT_NE(problems.find("Racers (UnitsSpawner): 'UnitsAmount' is 7, must be 0 to 5"), std::string::npos) << problems;
+  EXPECT_NE(problems.find("Racers (UnitsSpawner): 'UnitPrefab' is empty"), std::string::npos) << problems;
 }
 
 TEST_F(LevelValidatorTest, ALevelWithoutAFinishIsRefused) {

@@ -259,6 +259,8 @@ void Finish::PlayConfettiParticle() {
   if (!parameters || !parameters->ParticleConfettiPrefab || !rig) return;
   // Under the follow camera's rig (the tracker's mainCamera): the burst's place is given in the rig's frame,
   // which runs along the track, not in the inner camera's, which swings out to the side view at the finish.
+  // The template lays its cannons out from this pose back beside the chest, and fires them from its first
+  // frame on, once the pose below is set.
   engine::GameObject* confetti = GetWorld().Instantiate(*parameters->ParticleConfettiPrefab, &rig->GetTransform());
   if (!confetti) return;
   engine::Transform& t = confetti->GetTransform();
