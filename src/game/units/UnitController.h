@@ -13,8 +13,8 @@ class UnitController : public CoreCharacterController {
  public:
   static void Describe(engine::TypeBuilder<UnitController>& type);
 
-  static constexpr float kUprightRate = 10.f;   // fraction of the remaining turn per second
-  static constexpr float kRunAnimation = 1.f;   // the running style's full stride
+  static constexpr float kUprightRate = 10.f;  // fraction of the remaining turn per second
+  static constexpr float kRunAnimation = 1.f;  // the running style's full stride
 
   // Interactions on, then running.
   void Activate();
