@@ -37,6 +37,7 @@
 #include "game/flow/MainMenuState.h"
 #include "game/flow/TrackManager.h"
 #include "game/progress/PlayerData.h"
+#include "game/track/CrowdSpawner.h"
 #include "game/worm/PlayerCharacterController.h"
 
 namespace burrow::app {
@@ -313,6 +314,39 @@ class IdlePlayer {
   double lastTap_ = -1.0;
 };
 
+// The figures of every crowd of the level, as last seen: a crowd goes five seconds after its first meal and
+// takes its counts with it.
+class CrowdTally {
+ public:
+  void Watch(engine::World& world) {
+    world.ForEachObject([&](GameObject& object) {
+      if (auto* spawner = object.GetComponent<game::CrowdSpawner>()) crowds_.push_back({spawner});
+    });
+  }
+  void Update() {
+    for (Seen& seen : crowds_)
+      if (game::CrowdSpawner* spawner = seen.spawner.Get()) {
+        seen.swallowed = spawner->SwallowedCharacters();
+        seen.spawned = spawner->SpawnedCharacters();
+      }
+  }
+  void AddTo(PlayResult& result) const {
+    for (const Seen& seen : crowds_)
+      if (seen.swallowed > 0) {
+        result.crowdSwallowed += seen.swallowed;
+        result.crowdMet += seen.spawned;
+      }
+  }
+
+ private:
+  struct Seen {
+    engine::Ref<game::CrowdSpawner> spawner{};
+    int swallowed = 0;
+    int spawned = 0;
+  };
+  std::vector<Seen> crowds_ = {};
+};
+
 std::string FormatResult(const PlayResult& r) {
   char text[96];
   if (r.outcome == PlayResult::Outcome::Finished)
@@ -356,7 +390,7 @@ std::vector<std::string> CheckLevelData(const std::string& name, LevelFigures* f
   return problems;
 }
 
-PlayResult PlayLevel(const Options& options, int levelNumber, bool steer) {
+PlayResult PlayLevel(const Options& options, int levelNumber, bool steer, const FrameObserver& observe) {
   PlayResult result;
   const uint64_t seed = options.seed.value_or(1) + static_cast<uint64_t>(levelNumber);
   engine::Random::Seed(seed);
@@ -381,9 +415,9 @@ PlayResult PlayLevel(const Options& options, int levelNumber, bool steer) {
   play.autoplayBuy = false;
   GameFrame frame(*world, play, seed);
   IdlePlayer idle;
+  CrowdTally crowds;
   const bool rebuildMeshes = engine::SplineMesh::RebuildEveryFrame();
   engine::SplineMesh::SetRebuildEveryFrame(false);
-
   double runStart = -1.0;
   double lastProgress = 0.0;
   double finishZ = 0.0;
@@ -392,6 +426,8 @@ PlayResult PlayLevel(const Options& options, int levelNumber, bool steer) {
   while (true) {
     if (!steer) idle.BeforeFrame(*world);
     frame.Run(kHeadlessFrameSeconds);
+    if (observe) observe(*world);
+    crowds.Update();
     game::GameManager* machine = game::GameManager::instance();
     game::AState* top = machine ? machine->topState() : nullptr;
     const std::string state = top ? top->GetName() : std::string();
@@ -409,6 +445,7 @@ PlayResult PlayLevel(const Options& options, int levelNumber, bool steer) {
         if (game::FinishManager* finishes = game::FinishManager::instance())
           rowLength = finishes->GetBlocksAmountPerLevel();
         result.mines = CountBehavioursNamed(*world, "Mine");
+        crowds.Watch(*world);
         lastProgress = now;
       } else if (now > kMenuTimeLimitSeconds) {
         break;  // never started
@@ -442,6 +479,7 @@ PlayResult PlayLevel(const Options& options, int levelNumber, bool steer) {
   game::PlayerData* record = game::PlayerData::Instance();
   result.blocksSmashed = record->BlocksForCurrentUpgradeLevel();
   if (record->CurrentUpgradeLevel() > 1) result.blocksSmashed += rowLength;
+  crowds.AddTo(result);
 
   world.reset();  // while the error lines are still collected: OnDestroy may report
   engine::SplineMesh::SetRebuildEveryFrame(rebuildMeshes);
@@ -458,8 +496,8 @@ int RunLevelValidator(const Options& options, std::ostream& out) {
   }
 
   char header[256];
-  std::snprintf(header, sizeof(header), "%-8s %7s %5s %6s %6s %5s %5s  %-34s %s", "level", "length", "props",
-                "houses", "crowd", "mines", "walls", "autopilot", "idle");
+  std::snprintf(header, sizeof(header), "%-8s %7s %5s %6s %6s %5s %5s  %-34s %-9s %s", "level", "length", "props",
+                "houses", "crowd", "mines", "walls", "autopilot", "swallowed", "idle");
   out << header << "\n";
   int failed = 0;
   std::vector<std::string> notes;
@@ -472,6 +510,7 @@ int RunLevelValidator(const Options& options, std::ostream& out) {
     if (name != expected) problems.insert(problems.begin(), "build index " + std::to_string(index) + " should be " + expected);
 
     std::string autopilot = "not played";
+    std::string swallowed = "-";
     std::string idleText = "not played";
     bool passed = problems.empty();
     if (problems.empty()) {
@@ -482,6 +521,8 @@ int RunLevelValidator(const Options& options, std::ostream& out) {
       engine::Log::SetStderrEnabled(true);
       if (played.mines >= 0) figures.mines = played.mines;  // fields that build their own segments count now
       autopilot = FormatResult(played);
+      // Of the crowds the autopilot ran through.
+      swallowed = std::to_string(played.crowdSwallowed) + "/" + std::to_string(played.crowdMet);
       idleText = FormatResult(idle);
       passed = played.outcome == PlayResult::Outcome::Finished && played.errors.empty();
       for (const std::string& error : played.errors) notes.push_back(name + ": the game logged: " + error);
@@ -492,9 +533,9 @@ int RunLevelValidator(const Options& options, std::ostream& out) {
     if (!passed) ++failed;
 
     char row[512];
-    std::snprintf(row, sizeof(row), "%-8s %6.0fm %5d %6d %6d %5d %5d  %-34s %s", name.c_str(), figures.length,
+    std::snprintf(row, sizeof(row), "%-8s %6.0fm %5d %6d %6d %5d %5d  %-34s %-9s %s", name.c_str(), figures.length,
                   figures.props, figures.houses, figures.crowdCharacters, figures.mines, figures.drillWalls,
-                  autopilot.c_str(), idleText.c_str());
+                  autopilot.c_str(), swallowed.c_str(), idleText.c_str());
     out << row << (passed ? "" : "  FAIL") << "\n";
     out.flush();
   }

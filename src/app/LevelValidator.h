@@ -2,11 +2,16 @@
 // burrow --validate-levels: every level of the build list, checked against what the game needs of its data and
 // then played headless twice, by the autopilot and by a worm that never steers. Prints one table row per
 // level; the run passes only when every level is sound and the autopilot finishes every one.
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "app/Options.h"
+
+namespace burrow::engine {
+class World;
+}
 
 namespace burrow::app {
 
@@ -32,14 +37,20 @@ struct PlayResult {
   int blocksSmashed = 0;
   double reachedZ = 0.0;    // how far the worm's head got
   int mines = -1;           // mines on the track when the run started, fields built; -1 when it never started
+  // Crowd characters swallowed, and how many stood in the crowds the worm ate from (the ones it ran through).
+  int crowdSwallowed = 0;
+  int crowdMet = 0;
   std::vector<std::string> errors = {};  // error lines the game logged meanwhile
 };
 
 const char* OutcomeName(PlayResult::Outcome outcome);
 
+// Called after every frame of a played level, for a look at the world as the frame left it.
+using FrameObserver = std::function<void(engine::World&)>;
+
 // Plays Level<levelNumber> from a fresh player record, headless; `steer` lets the autopilot drive, otherwise
 // the worm is started and left alone. Needs the types registered and the assets folder set.
-PlayResult PlayLevel(const Options& options, int levelNumber, bool steer);
+PlayResult PlayLevel(const Options& options, int levelNumber, bool steer, const FrameObserver& observe = {});
 
 // The whole check. Returns the exit status: 0 when every level passed, 1 when any did not, 2 when the build
 // list itself cannot be read.

@@ -9,6 +9,7 @@
 #include "Recipe.h"
 #include "app/LevelValidator.h"
 #include "engine/EngineTypes.h"
+#include "engine/core/Log.h"
 #include "engine/data/ProblemList.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
@@ -75,6 +76,20 @@ TEST_F(LevelValidatorTest, EveryShippedLevelHasSoundData) {
     EXPECT_GE(figures.length, 300.0) << build[i];
     EXPECT_GT(figures.props, 0) << build[i];
   }
+}
+
+// Level 3 is the first with crowds, and every one of them stands where the worm can reach it.
+TEST_F(LevelValidatorTest, TheAutopilotSwallowsNineInTenOfTheCrowdsOnLevelThree) {
+  engine::Resources::SetAssetsFolder(kAssets);
+  LevelFigures figures;
+  ASSERT_EQ(Joined(CheckLevelData("Level3", &figures)), "");
+  Options options;
+  options.seed = 1;
+  const engine::LogCapture quiet;
+  const PlayResult played = PlayLevel(options, 3, true);
+  ASSERT_EQ(played.outcome, PlayResult::Outcome::Finished);
+  EXPECT_EQ(played.crowdMet, figures.crowdCharacters) << "it ran into every crowd";
+  EXPECT_GE(played.crowdSwallowed * 10, played.crowdMet * 9) << played.crowdSwallowed << " of " << played.crowdMet;
 }
 
 TEST_F(LevelValidatorTest, BrokenLevelDataIsNamedDownToTheField) {

@@ -44,6 +44,14 @@ void CrowdSpawner::OnCreate() {
   UpdatePosition();
 }
 
+void CrowdSpawner::OnDestroy() {
+  if (!isMovementStarted && swallowedCharacters_ == 0) return;  // the worm never came near
+  const engine::Vec3 at = GetTransform().Position();
+  engine::Log::Info("Crowd '" + GetGameObject().Name() + "' at " + std::to_string(std::lround(at.z)) + " m: " +
+                    std::to_string(swallowedCharacters_) + " of " + std::to_string(spawnedCharacters_) +
+                    " characters swallowed");
+}
+
 void CrowdSpawner::SpawnCrowd() {
   for (int i = 0; i < mobsAmount; ++i) SpawnChar();
 }
@@ -92,6 +100,7 @@ engine::GameObject* CrowdSpawner::SpawnChar() {
   // no rotation and then parented keeping its world transform.
   engine::GameObject* character = GetWorld().Instantiate(*charGO, point, engine::Quat(1.f, 0.f, 0.f, 0.f), container);
   if (!character) return nullptr;
+  ++spawnedCharacters_;
   engine::Transform& t = character->GetTransform();
   if (container) {
     const engine::Vec3 parentScale = container->LossyScale();
@@ -147,6 +156,9 @@ void CrowdSpawner::StartCrowdMovement() {
 // ---- eating -------------------------------------------------------------------------------------
 
 void CrowdSpawner::EatableCharacterHit(engine::ObjectRef character) {
+  // Counted by the crowd it stands in: the head hands every character to the crowd it started last.
+  if (engine::GameObject* object = character.Get())
+    if (CrowdSpawner* owner = object->GetComponentInParent<CrowdSpawner>()) ++owner->swallowedCharacters_;
   StartSpawnerRemoval();
   StartSequence(StartMagnetToTarget(character));
 }

@@ -5,7 +5,9 @@
 //
 // Layout: a trigger collider tagged "CrowdStartMovingTrigger" on this object or below it; the crowd
 // container somewhere below it too, so removing the spawner removes the crowd. Every copy of charGO is
-// tagged "RunningChar" and carries a trigger collider on its root.
+// tagged "RunningChar" and carries a trigger collider on its root. Characters are placed at ground height and
+// then lifted with the container, so a character template keeps its model and collider kContainerLift below
+// its root to stand on the track.
 #include <vector>
 
 #include "engine/core/Behaviour.h"
@@ -38,6 +40,8 @@ class CrowdSpawner : public engine::Behaviour {
   static constexpr float kRemovalDelay = 5.f;
 
   void OnCreate() override;
+  // Once the worm has met the crowd, says how many of it were swallowed (it is done when it goes).
+  void OnDestroy() override;
 
   // The worm's head entered the start trigger; only the first call does anything.
   void StartMoving();
@@ -49,6 +53,9 @@ class CrowdSpawner : public engine::Behaviour {
 
   bool IsMovementStarted() const { return isMovementStarted; }
   bool IsRemovalStarted() const { return removeCoroutine.IsValid(); }
+  int SpawnedCharacters() const { return spawnedCharacters_; }
+  // Characters of this crowd that went into the worm, whichever crowd the head had started last.
+  int SwallowedCharacters() const { return swallowedCharacters_; }
   const std::vector<engine::Vec3>& SpawnPoints() const { return spawnPoints; }
 
   // Exposed for tests: the spawn-area rules read the spawner's current position.
@@ -69,6 +76,8 @@ class CrowdSpawner : public engine::Behaviour {
   engine::SequenceHandle removeCoroutine{};
   std::vector<engine::Vec3> spawnPoints = {};  // accepted points only, never cleared
   int maxNumAttempts = 5;
+  int spawnedCharacters_ = 0;
+  int swallowedCharacters_ = 0;
 };
 
 }  // namespace burrow::game
