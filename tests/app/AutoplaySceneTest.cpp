@@ -48,6 +48,7 @@ TEST(AutoplaySceneTest, FirstRunOnAFreshRecordStartsLevelOneOnceAndCountsIt) {
   ASSERT_EQ(run.status, 0) << run.output;
 
   EXPECT_NE(run.output.find("Loaded scene 'Base'"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Loaded level scene 'Level1'"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Autopilot: menu is up"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Autopilot: run started"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("Autopilot: steering to lane"), std::string::npos) << run.output;

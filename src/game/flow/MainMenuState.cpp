@@ -82,8 +82,11 @@ void MainMenuState::LoadLevel(int levelNumber) {
   }
   levelRequested_ = true;
   const int sceneCount = world.SceneCountInBuild();
-  if (PlayerData::Ensure().CurrentLevel() >= sceneCount)
+  const int currentLevel = PlayerData::Ensure().CurrentLevel();
+  if (currentLevel >= sceneCount) {
     levelNumber = engine::Random::Range(kFirstRandomLevel, sceneCount);
+    levelChoice_ = " (drawn at random for level " + std::to_string(currentLevel) + ")";
+  }
 
   std::string sceneName = LevelSceneName(levelNumber);
   if (world.BuildIndexOf(sceneName) < 0) {
@@ -98,7 +101,9 @@ void MainMenuState::LoadLevel(int levelNumber) {
     }
     engine::Log::Error("Scene '" + sceneName + "' is not in the build list; loading '" + fallback + "' instead");
     sceneName = fallback;
+    levelChoice_ = " (in place of level " + std::to_string(levelNumber) + ")";
   }
+  levelSceneName_ = sceneName;
   _currentLevelScene = world.LoadSceneAdditive(sceneName);
   WaitForLevel();
 }
@@ -162,6 +167,8 @@ void MainMenuState::WaitForLevel() {
 }
 
 void MainMenuState::ShowMenu() {
+  // Bug reports quote the log: it names the level being played.
+  if (_currentLevelScene.IsLoaded()) engine::Log::Info("Loaded level scene '" + levelSceneName_ + "'" + levelChoice_);
   SetObjectActive(splashCanvas, false);
   if (engine::Canvas* canvas = mainCanvas.Get()) canvas->SetDrawEnabled(true);
   if (TrackManager* track = TrackManager::instance()) track->Reset();

@@ -87,6 +87,10 @@ class MainMenuState : public AState {
   bool levelRequested_ = false;
   float levelWaitSeconds_ = kLevelLoadTimeout;  // 0 when no scene could be asked for: nothing to wait for
   engine::SequenceHandle levelWait_ = {};
+  // The level scene asked for, and how it was chosen when not simply by the level number (" (drawn at random
+  // for level 25)"), for the log line once it is in.
+  std::string levelSceneName_ = {};
+  std::string levelChoice_ = {};
 };
 
 }  // namespace burrow::game

@@ -35,6 +35,7 @@ TEST(LevelChoiceTest, TheShippedBuildPlaysTwentyLevelsInOrderThenOnlySixToTwenty
     ASSERT_EQ(rig.scenes->builtLevels.size(), 1u) << level;
     EXPECT_EQ(rig.scenes->builtLevels.front(), "Level" + std::to_string(level));
     EXPECT_EQ(rig.menu->CurrentLevelScene().buildIndex, level) << "build index and level number agree";
+    EXPECT_TRUE(rig.log.Contains(engine::LogLevel::Info, "Loaded level scene 'Level" + std::to_string(level) + "'"));
   }
 
   std::set<std::string> drawn;
@@ -46,6 +47,9 @@ TEST(LevelChoiceTest, TheShippedBuildPlaysTwentyLevelsInOrderThenOnlySixToTwenty
       ASSERT_EQ(rig.scenes->builtLevels.size(), 1u) << level;
       drawn.insert(rig.scenes->builtLevels.front());
       EXPECT_TRUE(rig.FlowErrors().empty()) << level;
+      EXPECT_TRUE(rig.log.Contains(engine::LogLevel::Info, "Loaded level scene '" + rig.scenes->builtLevels.front() +
+                                                               "' (drawn at random for level " + std::to_string(level) +
+                                                               ")"));
     }
   }
   std::set<std::string> sixToTwenty;
