@@ -1,0 +1,41 @@
+// The shipped worm's body, its dust and what a frame draws of it.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/worm/ShippedWormFixture.h"
+
+namespace burrow::game::testing_worm {
+namespace {
+
+using ShippedWormTest = ShippedWormFixture;
+
+// Head, neck, middle and tail in that order along the body, and the curve through them never turning back, on
+// every frame of the length tweens: shrinking to one hit point, growing past the size where the shape stops, and
+// dropping back by mines.
+TEST_F(ShippedWormTest, TheBodyRunsFromHeadToTailWithoutFoldingAtEveryHitPointFromOneUp) {
+  std::vector<int> walk;
+  for (int hp = 5; hp >= 1; --hp) walk.push_back(hp);
+  for (int hp = 2; hp <= 25; ++hp) walk.push_back(hp);
+  for (int hp = 22; hp >= 1; hp -= 3) walk.push_back(hp);  // mines: 25, 22 ... 4, 1
+  for (int hp : {3, 2, 6}) walk.push_back(hp);
+  for (int hp : walk) {
+    ChangeHpTo(hp);
+    for (int frame = 0; frame < 20; ++frame) {
+      world.RunFrame(kShippedDt);
+      ASSERT_GT(LocalZ(0), LocalZ(1)) << "the neck passed the head at " << hp << " hit points";
+      ASSERT_GT(LocalZ(1), LocalZ(2)) << "the middle passed the neck at " << hp << " hit points";
+      ASSERT_GT(LocalZ(2), LocalZ(3)) << "the tail passed the middle at " << hp << " hit points";
+      float previous = body->Evaluate(0.0).position.z;
+      for (int i = 1; i <= 40; ++i) {
+        const float z = body->Evaluate(i / 40.0).position.z;
+        ASSERT_LT(z, previous) << "the body turns back on itself at " << hp << " hit points, " << i << "/40 along";
+        previous = z;
+      }
+    }
+  }
+  EXPECT_EQ(worm->WormHp(), 6);
+}
+
+}  // namespace
+}  // namespace burrow::game::testing_worm
