@@ -185,6 +185,7 @@ void PlayerCharacterController::Die() {
   if (SplineMovementController* movement = GetSplineMovementController()) movement->SetSpeed(0.f, true, false);
   if (UnitEffectsController* effects = _headEffectsController.Get()) effects->DetachActiveEffect();
   SetInterractionsEnabled(false);
+  StopDustEffect();  // the dust hangs under the root, which outlives the visible worm
 
   WorldParametersManager* parameters = WorldParametersManager::Instance();
   if (parameters && parameters->ParticleDeath) {

@@ -67,8 +67,8 @@ class PlayerCharacterController : public CoreCharacterController {
   void StartDrill();
   // Runs again at MaxSpeed, whatever speed was set before the drill; the drill effect stops emitting.
   void StopDrill();
-  // Stops the worm, leaves a death effect above and behind the head point, removes WormParentObject and
-  // switches to "DeathMenuState". Only the first call acts.
+  // Stops the worm and its dust, leaves a death effect above and behind the head point, removes
+  // WormParentObject and switches to "DeathMenuState". Only the first call acts.
   void Die();
   engine::Vec3 GetSplinePointPosition(int index) const;  // world position of body point `index`
   void StopTrailsEffect();

@@ -66,6 +66,9 @@ void PlayerWormActions::StopFollowing() {
 void PlayerWormActions::StopTrailsEffect() {
   worm_->StopTrailsEffect();
 }
+void PlayerWormActions::StopDustEffect() {
+  worm_->StopDustEffect();
+}
 engine::Vec3 PlayerWormActions::HeadPointPosition() const {
   return worm_->GetSplinePointPosition(0);
 }
@@ -210,6 +213,7 @@ void WormInterraction::UseUpAtFinish(WormContactActions& worm) {
   worm.StopInput();
   worm.StopFollowing();
   worm.StopTrailsEffect();
+  worm.StopDustEffect();  // the dust hangs under the root, which outlives the visible worm
   const WorldParametersManager* parameters = WorldParametersManager::Instance();
   if (parameters && parameters->ParticleDeathWOScull) {
     const engine::Vec3 at = worm.HeadPointPosition() + engine::Vec3(0.f, kDeathEffectUp, -kDeathEffectBack);

@@ -33,11 +33,12 @@ class WormContactActions {
   virtual void StartDrill() = 0;
   virtual void LimitMovement(float leftLimit, float rightLimit) = 0;
   virtual void UnlimitMovement() = 0;
-  // The worm used up at the finish blocks, in this order: no more steering, no more running, no trails,
-  // then (after the effect is placed at HeadPointPosition) the visible worm removed.
+  // The worm used up at the finish blocks, in this order: no more steering, no more running, no trails and
+  // no dust, then (after the effect is placed at HeadPointPosition) the visible worm removed.
   virtual void StopInput() = 0;
   virtual void StopFollowing() = 0;
   virtual void StopTrailsEffect() = 0;
+  virtual void StopDustEffect() = 0;
   virtual engine::Vec3 HeadPointPosition() const = 0;
   virtual void DestroyWormParentObject() = 0;
 };
@@ -55,6 +56,7 @@ class PlayerWormActions final : public WormContactActions {
   void StopInput() override;
   void StopFollowing() override;
   void StopTrailsEffect() override;
+  void StopDustEffect() override;
   engine::Vec3 HeadPointPosition() const override;
   void DestroyWormParentObject() override;
 

@@ -3,7 +3,10 @@
 
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
+#include "game/shared/Tags.h"
 #include "game/worm/ShippedWormFixture.h"
+#include "game/worm/WormInterraction.h"
 
 namespace burrow::game::testing_worm {
 namespace {
@@ -35,6 +38,29 @@ TEST_F(ShippedWormTest, TheBodyRunsFromHeadToTailWithoutFoldingAtEveryHitPointFr
     }
   }
   EXPECT_EQ(worm->WormHp(), 6);
+}
+
+TEST_F(ShippedWormTest, TheDustStopsWhenTheWormDies) {
+  worm->StartMovement();
+  Run(0.5f);
+  ASSERT_TRUE(DustPuffs());
+  worm->Sacrifice(6);
+  Run(0.5f);
+  ASSERT_TRUE(worm->IsDead());
+  EXPECT_FALSE(DustPuffs());
+}
+
+TEST_F(ShippedWormTest, TheDustStopsWhenTheWormIsUsedUpAtTheBlocks) {
+  worm->StartMovement();
+  Run(0.5f);
+  ChangeHpTo(1);
+  engine::GameObject& block = world.CreateObject("Block");
+  block.SetTag(Tags::FinishBlock);
+  auto* box = block.AddComponent<engine::BoxCollider>();
+  worm->WormInterraction.Get()->GetComponent<WormInterraction>()->OnTriggerEnter(*box);
+  Run(0.5f);
+  EXPECT_FALSE(worm->WormParentObject.Get()) << "used up";
+  EXPECT_FALSE(DustPuffs());
 }
 
 }  // namespace

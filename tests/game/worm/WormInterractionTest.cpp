@@ -55,6 +55,7 @@ class StandInWorm : public WormContactActions {
   void StopInput() override { journal_.push_back("StopInput"); }
   void StopFollowing() override { journal_.push_back("StopFollowing"); }
   void StopTrailsEffect() override { journal_.push_back("StopTrailsEffect"); }
+  void StopDustEffect() override { journal_.push_back("StopDustEffect"); }
   Vec3 HeadPointPosition() const override { return {1.f, 2.f, 30.f}; }
   void DestroyWormParentObject() override { journal_.push_back("DestroyWormParentObject"); }
 
@@ -366,7 +367,8 @@ TEST_F(WormInterractionTest, AtOneHitPointTheNextBlockEndsTheRunInsteadOfBeingSm
   Touch(*colliders[2]);
   EXPECT_EQ(blocks[2]->blasts, 0);
   EXPECT_EQ(hp, 1);
-  EXPECT_EQ(journal, (Journal{"StopInput", "StopFollowing", "StopTrailsEffect", "DestroyWormParentObject"}));
+  EXPECT_EQ(journal,
+            (Journal{"StopInput", "StopFollowing", "StopTrailsEffect", "StopDustEffect", "DestroyWormParentObject"}));
   EXPECT_EQ(game->topState(), finishMenu);
   EXPECT_EQ(world.LiveObjectCount(), objectsBefore + 1);
   GameObject* effect = world.FindObject("DeathWOScull");
