@@ -10,7 +10,6 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
-#include "engine/spline/SplineMesh.h"
 
 namespace burrow::app {
 namespace {
@@ -50,11 +49,6 @@ int RunHeadless(GameFrame& frame, const Options& options) {
   // Reserved up front so timing does not allocate during the run (an open-ended run grows in steps).
   if (options.benchmark) frameMs.reserve(options.frames ? static_cast<size_t>(std::min<uint64_t>(*options.frames, 1u << 24)) : 1u << 16);
 
-  // Nothing is drawn, so spline meshes (the worm's body) are not rebuilt every frame; game code still reads and
-  // writes their channels and keys.
-  const bool rebuildMeshes = engine::SplineMesh::RebuildEveryFrame();
-  engine::SplineMesh::SetRebuildEveryFrame(false);
-
   // The game's UTC clock follows simulated time, so run lengths and event times read as a person's would,
   // however fast the frames go.
   const engine::Clock::TimePoint simulationStart = engine::Clock::Now();
@@ -72,7 +66,6 @@ int RunHeadless(GameFrame& frame, const Options& options) {
   double realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   engine::Clock::UseSystem();
 
-  engine::SplineMesh::SetRebuildEveryFrame(rebuildMeshes);
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
   engine::Log::Info("Ran " + std::to_string(ran) + " frames");

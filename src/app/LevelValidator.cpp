@@ -28,7 +28,6 @@
 #include "engine/services/MemoryPreferencesStore.h"
 #include "engine/services/Preferences.h"
 #include "engine/spline/Spline.h"
-#include "engine/spline/SplineMesh.h"
 #include "engine/ui/Canvas.h"
 #include "game/finish/FinishManager.h"
 #include "game/flow/AState.h"
@@ -416,8 +415,6 @@ PlayResult PlayLevel(const Options& options, int levelNumber, bool steer, const 
   GameFrame frame(*world, play, seed);
   IdlePlayer idle;
   CrowdTally crowds;
-  const bool rebuildMeshes = engine::SplineMesh::RebuildEveryFrame();
-  engine::SplineMesh::SetRebuildEveryFrame(false);
   double runStart = -1.0;
   double lastProgress = 0.0;
   double finishZ = 0.0;
@@ -482,7 +479,6 @@ PlayResult PlayLevel(const Options& options, int levelNumber, bool steer, const 
   crowds.AddTo(result);
 
   world.reset();  // while the error lines are still collected: OnDestroy may report
-  engine::SplineMesh::SetRebuildEveryFrame(rebuildMeshes);
   return result;
 }
 

@@ -33,6 +33,16 @@ MaterialPtr MeshRenderer::GetMaterial() {
   return own.empty() ? nullptr : own.front();
 }
 
+const Mesh* MeshRenderer::DrawMesh() const {
+  if (meshSource_ && meshSourceOwner_.GetBase()) return meshSource_->CurrentMesh();
+  return mesh.get();
+}
+
+void MeshRenderer::SetMeshSource(const Behaviour* owner, MeshSource* source) {
+  meshSourceOwner_ = ComponentRefBase(owner);
+  meshSource_ = source;
+}
+
 Bounds MeshRenderer::LocalBounds() const {
   const Mesh* drawn = DrawMesh();
   return drawn ? drawn->bounds : Bounds{};

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/Handle.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshSource.h"
 
 namespace burrow::engine {
 
@@ -36,12 +38,18 @@ class MeshRenderer : public Behaviour {
   Bounds LocalBounds() const;
   Bounds WorldBounds() const;
 
-  // What the renderer draws: skinned renderers return their morphed copy.
-  virtual const Mesh* DrawMesh() const { return mesh.get(); }
+  // What the renderer draws: the mesh source's current mesh while it lives, the morphed copy for skinned
+  // renderers, else `mesh`.
+  virtual const Mesh* DrawMesh() const;
+  // `source` (the component `owner`, on this object) makes the mesh from now on and is asked for it whenever it
+  // is drawn; when the owner goes, `mesh` is drawn again.
+  void SetMeshSource(const Behaviour* owner, MeshSource* source);
 
  protected:
   std::vector<MaterialPtr> materials_{};
   bool ownsMaterials_ = false;
+  ComponentRefBase meshSourceOwner_{};
+  MeshSource* meshSource_ = nullptr;  // valid while meshSourceOwner_ is alive
 };
 
 }  // namespace burrow::engine

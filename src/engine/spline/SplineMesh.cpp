@@ -15,8 +15,6 @@ namespace burrow::engine {
 
 namespace {
 
-bool gRebuildEveryFrame = true;
-
 // Arc length is measured at this many points per row of the path's table, so a copy's edge lands where an
 // exact walk along the curve puts it (to well under a millimetre on the worm).
 constexpr int kArcStepsPerRow = 4;
@@ -69,15 +67,11 @@ void SplineMesh::Describe(TypeBuilder<SplineMesh>& type) {
 void SplineMesh::OnCreate() {
   mesh_->name = GetGameObject().Name();
   if (NeedsRebuild()) Rebuild();
-  if (auto* renderer = GetGameObject().GetComponent<MeshRenderer>()) renderer->SetMesh(mesh_);
+  if (auto* renderer = GetGameObject().GetComponent<MeshRenderer>()) {
+    renderer->SetMesh(mesh_);
+    renderer->SetMeshSource(this, this);
+  }
 }
-
-void SplineMesh::OnLateUpdate() {
-  if (gRebuildEveryFrame && NeedsRebuild()) Rebuild();
-}
-
-void SplineMesh::SetRebuildEveryFrame(bool on) { gRebuildEveryFrame = on; }
-bool SplineMesh::RebuildEveryFrame() { return gRebuildEveryFrame; }
 
 Spline* SplineMesh::GetSpline() const {
   if (!spline_.IsNull()) return spline_.Get();

@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Maths.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshSource.h"
 #include "engine/spline/SizeModifier.h"
 #include "engine/spline/Spline.h"
 
@@ -30,20 +31,14 @@ struct SplineMeshChannel {
   friend bool operator==(const SplineMeshChannel&, const SplineMeshChannel&) = default;
 };
 
-class SplineMesh : public Behaviour {
+// The mesh is built when it is drawn or asked for (GetMesh) and only when something it is made from changed, so a
+// frame draws the curve as its late tweens left it and a run that draws nothing never builds it.
+class SplineMesh : public Behaviour, public MeshSource {
  public:
   static void Describe(TypeBuilder<SplineMesh>& type);
 
-  // Builds the mesh and hands it to a MeshRenderer on the same object, if there is one.
+  // Builds the mesh and hands it to a MeshRenderer on the same object, if there is one, as its source.
   void OnCreate() override;
-  // Rebuilds when anything it is made from changed since the last build: at most once a frame.
-  void OnLateUpdate() override;
-
-  // For runs that draw nothing (headless): off, OnLateUpdate leaves every spline mesh alone and GetMesh() builds
-  // it when someone asks, so the mesh is never built just to be thrown away. On by default; a drawn game keeps it
-  // on (the worm's body rebuilds in about a tenth of a millisecond).
-  static void SetRebuildEveryFrame(bool on);
-  static bool RebuildEveryFrame();
 
   // The spline set here, or else the Spline on the same object.
   Spline* GetSpline() const;
@@ -74,6 +69,7 @@ class SplineMesh : public Behaviour {
   // stays the same for the component's life; its Version() rises with every build. Brought up to date
   // first when something changed.
   const MeshPtr& GetMesh();
+  const Mesh* CurrentMesh() override { return GetMesh().get(); }
 
  private:
   Mat4 SplineToMesh(const Spline& spline) const;

@@ -400,6 +400,10 @@ engine::TweenHandle PlayerCharacterController::TweenPointZ(int index, float to) 
                       if (!BodyPointsUsable()) return;
                       Vec3 p = LocalPoint(index);
                       SetLocalPoint(index, {p.x, p.y, z});
+                      // These steps come after the positioners' late update: the tail tip is put back on the
+                      // tail now, so this frame draws it where the tail is (the body mesh is built when drawn).
+                      if (index == kTailPoint)
+                        if (engine::SplinePositioner* tail = WormTailPositioner.Get()) tail->Apply();
                     },
                     to, kLengthTweenSeconds, *this)
       .SetPhase(engine::TweenPhase::Late);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/spline/Spline.h"
 #include "engine/spline/SplineMesh.h"
+#include "engine/tween/Tweens.h"
 #include "fixtures/EvenLine.h"
 #include "fixtures/ExpectVecNear.h"
 
@@ -192,7 +194,7 @@ TEST_F(SplineMeshTest, SizeModifierKeyInflatesOnlyItsRange) {
   }
 }
 
-TEST_F(SplineMeshTest, RebuildsOncePerFrameAndOnlyWhenSomethingChanged) {
+TEST_F(SplineMeshTest, RebuildsWhenDrawnAndOnlyWhenSomethingChanged) {
   auto* renderer = body.AddComponent<MeshRenderer>();
   SplineMesh* drawn = body.AddComponent<SplineMesh>();  // created after the renderer: hands it the mesh
   SplineMeshChannel channel;
@@ -200,15 +202,19 @@ TEST_F(SplineMeshTest, RebuildsOncePerFrameAndOnlyWhenSomethingChanged) {
   channel.count = 2;
   drawn->AddChannel(channel);
   drawn->AddKey(SizeModifierKey{});
-  world.RunFrame(1.f / 60.f);
-  ASSERT_EQ(renderer->GetMesh(), drawn->GetMesh());
+  // One frame as a window runs it: the world's frame, then the picture.
+  auto frame = [&] {
+    world.RunFrame(1.f / 60.f);
+    return renderer->DrawMesh();
+  };
+  ASSERT_EQ(frame(), drawn->GetMesh().get());
   const Mesh& mesh = *drawn->GetMesh();
   uint64_t version = mesh.Version();
   const Vec3* storage = mesh.positions.data();
 
-  world.RunFrame(1.f / 60.f);
+  frame();
   body.GetTransform().SetPosition({3, 0, 40});  // the whole body moves: the mesh stays as it is
-  world.RunFrame(1.f / 60.f);
+  frame();
   EXPECT_EQ(mesh.Version(), version);
 
   struct Change {
@@ -233,19 +239,45 @@ TEST_F(SplineMeshTest, RebuildsOncePerFrameAndOnlyWhenSomethingChanged) {
     change.apply(*spline, *drawn);
     change.apply(*spline, *drawn);
     world.RunFrame(1.f / 60.f);
+    EXPECT_EQ(mesh.Version(), version) << "nothing is built until it is drawn";
+    frame();
     EXPECT_EQ(mesh.Version(), ++version);
-    world.RunFrame(1.f / 60.f);
+    frame();
     EXPECT_EQ(mesh.Version(), version);
   }
 
   // Steady point edits, as the running body makes every frame, reuse the buffers.
   storage = mesh.positions.data();
-  for (int frame = 0; frame < 3; ++frame) {
-    spline->SetPoint(0, SplinePoint::FromPosition({0.1f * frame, 0, 0}), Spline::Space::Local);
-    world.RunFrame(1.f / 60.f);
+  for (int step = 0; step < 3; ++step) {
+    spline->SetPoint(0, SplinePoint::FromPosition({0.1f * step, 0, 0}), Spline::Space::Local);
+    frame();
   }
   EXPECT_EQ(mesh.Version(), version + 3);
   EXPECT_EQ(mesh.positions.data(), storage);
+}
+
+// Late tweens move points after every late update of the frame; the picture of that frame shows where they put them.
+TEST_F(SplineMeshTest, APointMovedByALateTweenIsDrawnInTheSameFrame) {
+  auto* renderer = body.AddComponent<MeshRenderer>();
+  SplineMesh* drawn = body.AddComponent<SplineMesh>();
+  SplineMeshChannel channel;
+  channel.mesh = Tube();
+  drawn->AddChannel(channel);
+  float end = 10.f;
+  Tweens::Value(10.f, 14.f, 0.5f,
+                [&](float z) {
+                  end = z;
+                  spline->SetPoint(2, SplinePoint::FromPosition({0, 0, z}), Spline::Space::Local);
+                },
+                body)
+      .SetPhase(TweenPhase::Late);
+  for (int i = 0; i < 10; ++i) {
+    world.RunFrame(1.f / 60.f);
+    float farthest = 0.f;
+    for (const Vec3& p : renderer->DrawMesh()->positions) farthest = std::max(farthest, p.z);
+    EXPECT_NEAR(farthest, end, 1e-3f) << "frame " << i;
+  }
+  EXPECT_GT(end, 11.f);
 }
 
 TEST_F(SplineMeshTest, VerticesAreInTheMeshObjectsSpace) {

@@ -1,9 +1,12 @@
 // The shipped worm's body, its dust and what a frame draws of it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/spline/SplinePositioner.h"
 #include "game/shared/Tags.h"
 #include "game/worm/ShippedWormFixture.h"
 #include "game/worm/WormInterraction.h"
@@ -11,6 +14,7 @@
 namespace burrow::game::testing_worm {
 namespace {
 
+using engine::Vec3;
 using ShippedWormTest = ShippedWormFixture;
 
 // Head, neck, middle and tail in that order along the body, and the curve through them never turning back, on
@@ -38,6 +42,25 @@ TEST_F(ShippedWormTest, TheBodyRunsFromHeadToTailWithoutFoldingAtEveryHitPointFr
     }
   }
   EXPECT_EQ(worm->WormHp(), 6);
+}
+
+// The length tweens run after the late updates; the body and the tail tip a frame draws must still be where the
+// points are in that frame.
+TEST_F(ShippedWormTest, WhileTheBodyGrowsEachFrameDrawsItFromThatFramesPoints) {
+  auto* renderer = body->GetGameObject().GetComponent<engine::MeshRenderer>();
+  engine::SplinePositioner* tail = worm->WormTailPositioner.Get();
+  ASSERT_TRUE(renderer && tail);
+  worm->StartMovement();
+  Run(0.2f);
+  worm->Grow(3);
+  for (int frame = 0; frame < 15; ++frame) {
+    world.RunFrame(kShippedDt);
+    float farthestBack = 0.f;
+    for (const Vec3& p : renderer->DrawMesh()->positions) farthestBack = std::min(farthestBack, p.z);
+    EXPECT_NEAR(farthestBack, LocalZ(3), 1e-3f) << "the drawn body ends at the tail, frame " << frame;
+    const Vec3 tailPoint = body->Evaluate(1.0).position;
+    EXPECT_NEAR(glm::distance(tail->GetTransform().Position(), tailPoint), 0.f, 1e-3f) << "frame " << frame;
+  }
 }
 
 TEST_F(ShippedWormTest, TheDustStopsWhenTheWormDies) {
