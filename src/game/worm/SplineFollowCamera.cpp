@@ -20,7 +20,10 @@ void SplineFollowCamera::Describe(engine::TypeBuilder<SplineFollowCamera>& type)
       .Field("OffsetRotationSmoothSpeed", &SplineFollowCamera::OffsetRotationSmoothSpeed,
              "camera local rotation rate, per second")
       .Field("OffsetTranslateSmoothSpeed", &SplineFollowCamera::OffsetTranslateSmoothSpeed,
-             "camera local position rate, per second");
+             "camera local position rate, per second")
+      .Field("_finishTargetOffset", &SplineFollowCamera::_finishTargetOffset, "camera local position at the finish")
+      .Field("_finishTargetRotation", &SplineFollowCamera::_finishTargetRotation,
+             "camera local rotation at the finish, Euler degrees");
   type.Method("StopFollow", &SplineFollowCamera::StopFollow);
 }
 
@@ -66,7 +69,7 @@ void SplineFollowCamera::SwitchMode(Enums::UnitMovementType movementType) {
   OffsetRotationSmoothSpeed = kFinishOffsetSmoothSpeed;
   OffsetTranslateSmoothSpeed = kFinishOffsetSmoothSpeed;
   _targetOffset = _finishTargetOffset;
-  _targetOffsetRotation = _finishTargetRotation;
+  _targetOffsetRotation = engine::Euler(_finishTargetRotation);
 }
 
 engine::Camera* SplineFollowCamera::GetCamera() const { return _camera.Get(); }

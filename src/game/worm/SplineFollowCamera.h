@@ -33,11 +33,11 @@ class SplineFollowCamera : public engine::Behaviour {
   float OffsetRotationSmoothSpeed = 5.f;
   float OffsetTranslateSmoothSpeed = 5.f;
 
-  // The rig's camera pose for a 9:16 window (60 degree vertical view): 10 m up and 12 m behind the worm,
-  // pitched so the picture's centre falls about 10 m ahead of it. The worm fills the lower half, the track's
-  // full 10 m width is in view at its head and a thin band of sky stays above the road.
-  static constexpr engine::Vec3 kRunCameraLocalPosition{0.f, 10.f, -12.f};
-  static constexpr engine::Vec3 kRunCameraLocalEuler{25.f, 0.f, 0.f};
+  // The finish view: the camera's pose inside the rig once the worm reaches the finish (local position, and
+  // rotation as Euler degrees). The scene tunes it so the worm and the blocks ahead of it fill the picture.
+  engine::Vec3 _finishTargetOffset{26.f, 15.f, -7.f};
+  engine::Vec3 _finishTargetRotation{19.f, -58.f, 0.f};
+
   static constexpr float kSideLimit = 2.f;       // the rig's world x stays within +-this while following the head
   static constexpr float kSideFollowRate = 10.f;  // per second, towards the head's x
   static constexpr float kFinishRotationSmoothSpeed = 20.f;
@@ -61,8 +61,6 @@ class SplineFollowCamera : public engine::Behaviour {
  private:
   engine::Ref<engine::Camera> _camera{};
   bool _isFollowing = true;
-  engine::Vec3 _finishTargetOffset{26.f, 15.f, -7.f};
-  engine::Quat _finishTargetRotation = engine::Euler(19.f, -58.f, 0.f);
   engine::Vec3 _targetOffset{0.f};
   std::optional<engine::Quat> _targetOffsetRotation{};
 };

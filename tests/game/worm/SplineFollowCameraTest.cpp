@@ -4,6 +4,7 @@
 
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/spline/Spline.h"
@@ -13,6 +14,7 @@
 #include "game/shared/Tags.h"
 #include "game/worm/CameraFixRotation.h"
 #include "game/worm/CameraMoveTrigger.h"
+#include "game/worm/SlideRotateMovement.h"
 #include "game/worm/SplineFollowCamera.h"
 
 namespace burrow::game {
@@ -30,7 +32,7 @@ float Alignment(const Quat& a, const Quat& b) {
 }
 
 // The worm's spline follower running along a level spline, the worm's own body spline whose point 0 is the
-// head, and the camera rig with its camera posed for a portrait window.
+// head, and the camera rig with its camera as the base scene ships them.
 class SplineFollowCameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,15 +81,16 @@ class SplineFollowCameraTest : public ::testing::Test {
 
 TEST_F(SplineFollowCameraTest, RigRidesTheFollowerAndTakesTheFirstCameraBelowIt) {
   EXPECT_EQ(follow->GetCamera(), camera);
-  EXPECT_EQ(follow->TargetOffset(), SplineFollowCamera::kRunCameraLocalPosition) << "the run offset is where it starts";
+  const fixtures::ShippedCameraRig& shipped = fixtures::ShippedCameraRig::Get();
+  EXPECT_EQ(follow->TargetOffset(), shipped.cameraLocalPosition) << "the run offset is where it starts";
   EXPECT_TRUE(follow->IsFollowing());
   Run(1.f);
   const Vec3 worm = follower->Result().position;
   EXPECT_NEAR(worm.z, 10.f, 0.3f);
   EXPECT_FLOAT_EQ(Rig().Position().z, worm.z);
   EXPECT_FLOAT_EQ(Rig().Position().y, worm.y);
-  EXPECT_EQ(View().LocalPosition(), SplineFollowCamera::kRunCameraLocalPosition) << "no glide in run mode";
-  EXPECT_GT(Alignment(View().LocalRotation(), engine::Euler(SplineFollowCamera::kRunCameraLocalEuler)), 0.99999f)
+  EXPECT_EQ(View().LocalPosition(), shipped.cameraLocalPosition) << "no glide in run mode";
+  EXPECT_GT(Alignment(View().LocalRotation(), shipped.cameraLocalRotation), 0.99999f)
       << "no rotation target until the finish";
 }
 
@@ -139,8 +142,8 @@ TEST_F(SplineFollowCameraTest, OnAClimbingBankedTrackTheRigOnlyTurnsAboutTheVert
 
 TEST_F(SplineFollowCameraTest, FinishModeGlidesTheCameraToTheSideView) {
   const Vec3 start = View().LocalPosition();
-  const Vec3 finish{26.f, 15.f, -7.f};
-  const Quat finishRotation = engine::Euler(19.f, -58.f, 0.f);
+  const Vec3 finish = follow->_finishTargetOffset;
+  const Quat finishRotation = engine::Euler(follow->_finishTargetRotation);
 
   follow->SwitchMode(static_cast<Enums::UnitMovementType>(1));
   EXPECT_FALSE(follow->TargetOffsetRotation().has_value()) << "only Finish switches";
@@ -169,7 +172,7 @@ TEST_F(SplineFollowCameraTest, AfterStopFollowRigAndCameraStayMidGlide) {
   const Quat rigTurn = Rig().Rotation();
   const Vec3 viewAt = View().LocalPosition();
   const Quat viewTurn = View().LocalRotation();
-  ASSERT_GT(glm::distance(viewAt, Vec3(26.f, 15.f, -7.f)), 1.f) << "the glide must still be under way";
+  ASSERT_GT(glm::distance(viewAt, follow->_finishTargetOffset), 1.f) << "the glide must still be under way";
 
   Run(1.f);
   EXPECT_GT(follower->Result().position.z, rigAt.z + 5.f) << "the worm runs on";
@@ -179,23 +182,51 @@ TEST_F(SplineFollowCameraTest, AfterStopFollowRigAndCameraStayMidGlide) {
   EXPECT_EQ(View().LocalRotation(), viewTurn);
 }
 
-// The default pose must keep the worm in a 540 x 960 picture wherever the player steers it.
+// The shipped worm standing at the origin: how far its steering reaches and where its head and tail points are.
+struct ShippedWormShape {
+  float slideLimit = 0.f;
+  Vec3 head{0.f};
+  Vec3 tail{0.f};
+};
+
+ShippedWormShape ReadShippedWorm() {
+  const fixtures::ShippedAssets assets;
+  engine::World scratch;
+  ShippedWormShape shape;
+  engine::TemplateRef worm = engine::Resources::LoadTemplate("templates/Worm");
+  engine::GameObject* root = worm ? scratch.Instantiate(*worm) : nullptr;
+  if (!root) {
+    ADD_FAILURE() << "the worm template does not load";
+    return shape;
+  }
+  shape.slideLimit = root->GetComponent<SlideRotateMovement>()->slideLimit;
+  const engine::Spline* body = root->GetTransform().Find("Worm")->GetGameObject().GetComponent<engine::Spline>();
+  shape.head = body->GetPoint(0, engine::Spline::Space::World).position;
+  shape.tail = body->GetPoint(body->PointCount() - 1, engine::Spline::Space::World).position;
+  return shape;
+}
+
+// The shipped view must keep the worm in a 540 x 960 picture wherever the player steers it.
 TEST_F(SplineFollowCameraTest, PortraitViewKeepsTheWormAndTheTrackEdgesInSight) {
   const float width = static_cast<float>(engine::Screen::kDefaultWidth);
   const float height = static_cast<float>(engine::Screen::kDefaultHeight);
+  const ShippedWormShape worm = ReadShippedWorm();
+  ASSERT_GT(worm.slideLimit, 1.f);
   ASSERT_TRUE(follow->SmoothX);
-  for (float headX : {-4.5f, 0.f, 4.5f}) {
+  for (float headX : {-worm.slideLimit, 0.f, worm.slideLimit}) {
     SetHeadX(headX);
     Run(1.f);
     const Vec3 root = follower->Result().position;
-    for (const Vec3& point : {Vec3(headX, 0.5f, root.z + 4.f), Vec3(0.f, 0.5f, root.z - 2.f)}) {
+    const Vec3 head = root + Vec3(headX, worm.head.y, worm.head.z);
+    const Vec3 tail = root + Vec3(0.f, worm.tail.y, worm.tail.z);
+    for (const Vec3& point : {head, tail}) {
       const Vec3 screen = camera->WorldToScreenPoint(point);
       EXPECT_GT(screen.z, 0.f);
       EXPECT_GT(screen.x, 0.05f * width) << "head at " << headX;
       EXPECT_LT(screen.x, 0.95f * width) << "head at " << headX;
       EXPECT_GT(screen.y, 0.05f * height) << "head at " << headX;
-      EXPECT_LT(screen.y, 0.5f * height) << "the worm sits low, leaving the road ahead in view";
     }
+    EXPECT_LT(camera->WorldToScreenPoint(head).y, 0.5f * height) << "the worm sits low, leaving the road ahead in view";
   }
   SetHeadX(0.f);
   Run(2.f);
@@ -225,13 +256,13 @@ TEST_F(SplineFollowCameraTest, OnlyTheWormsHeadSwitchesTheCameraToTheFinishView)
   world.CreateObject("TrackManager").AddComponent<TrackManager>()->mainCamera = follow;
   trigger->OnTriggerEnter(*propCollider);
   EXPECT_FALSE(follow->TargetOffsetRotation().has_value());
-  EXPECT_EQ(follow->TargetOffset(), SplineFollowCamera::kRunCameraLocalPosition);
+  EXPECT_EQ(follow->TargetOffset(), fixtures::ShippedCameraRig::Get().cameraLocalPosition);
 
   for (int entry = 0; entry < 2; ++entry) {
     trigger->OnTriggerEnter(*headCollider);
-    EXPECT_EQ(follow->TargetOffset(), Vec3(26.f, 15.f, -7.f)) << "entry " << entry;
+    EXPECT_EQ(follow->TargetOffset(), follow->_finishTargetOffset) << "entry " << entry;
     ASSERT_TRUE(follow->TargetOffsetRotation().has_value());
-    EXPECT_GT(Alignment(*follow->TargetOffsetRotation(), engine::Euler(19.f, -58.f, 0.f)), 0.99999f);
+    EXPECT_GT(Alignment(*follow->TargetOffsetRotation(), engine::Euler(follow->_finishTargetRotation)), 0.99999f);
     EXPECT_FLOAT_EQ(follow->RotationSmoothSpeed, 20.f);
   }
 }
