@@ -39,7 +39,10 @@ void ParticleSystem::OnCreate() {
   // Each effect draws its own sequence so visuals never disturb the game's seeded generator.
   randomState_ ^= (GetGameObject().Slot().index + 1u) * 0x85ebca6bu;
   particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
-  if (playOnAwake) Play(false);
+  if (playOnAwake) {
+    Play(false, false);
+    openingBurstsDue_ = true;
+  }
 }
 
 void ParticleSystem::OnUpdate() { Simulate(GetWorld().DeltaTime()); }
@@ -56,8 +59,10 @@ void ParticleSystem::ForEachSystem(bool withChildren, F&& f) {
   for (size_t i = 0, n = systems.size(); i < n; ++i) f(*systems[i]);
 }
 
-void ParticleSystem::Play(bool withChildren) {
-  ForEachSystem(withChildren, [](ParticleSystem& s) {
+void ParticleSystem::Play(bool withChildren) { Play(withChildren, true); }
+
+void ParticleSystem::Play(bool withChildren, bool openingBursts) {
+  ForEachSystem(withChildren, [openingBursts](ParticleSystem& s) {
     if (s.emitting_) return;
     s.playing_ = true;
     s.emitting_ = true;
@@ -65,15 +70,21 @@ void ParticleSystem::Play(bool withChildren) {
     s.cycleTime_ = 0.f;
     s.emitDebt_ = 0.f;
     // Bursts at time 0 go out at once so a one-shot effect shows on the frame it was played.
-    for (const ParticleBurst& burst : s.bursts)
-      if (burst.time <= 0.f) s.Emit(burst.count);
+    if (openingBursts) s.EmitOpeningBursts();
   });
+}
+
+void ParticleSystem::EmitOpeningBursts() {
+  openingBurstsDue_ = false;
+  for (const ParticleBurst& burst : bursts)
+    if (burst.time <= 0.f) Emit(burst.count);
 }
 
 void ParticleSystem::Stop(bool withChildren, bool stopEmitting) {
   ForEachSystem(withChildren, [stopEmitting](ParticleSystem& s) {
     s.emitting_ = false;
     s.playing_ = false;
+    s.openingBurstsDue_ = false;
     if (!stopEmitting) s.particles_.clear();
   });
 }
@@ -139,6 +150,7 @@ void ParticleSystem::SpawnOne() {
 
 void ParticleSystem::Simulate(float dt) {
   if (dt <= 0.f) return;
+  if (openingBurstsDue_) EmitOpeningBursts();
   // Age and move live particles; dead ones are swapped out (order does not matter for additive sparks and
   // the renderer sorts blended particles itself).
   const Vec3 gravity(0.f, -kGravity * gravityModifier, 0.f);

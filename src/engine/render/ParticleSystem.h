@@ -59,10 +59,13 @@ class ParticleSystem : public Behaviour {
   int maxParticles = 500;
   bool destroyOnFinish = false;  // destroy the object when the effect has finished
 
+  // With playOnAwake the effect starts here, but its opening bursts wait for its first update: whoever made
+  // the copy may still be moving it into place.
   void OnCreate() override;
   void OnUpdate() override;
 
-  // Starts emitting from the beginning of a cycle (live particles stay); Play() includes child systems.
+  // Starts emitting from the beginning of a cycle (live particles stay), the bursts at time 0 at once;
+  // Play() includes child systems.
   void Play() { Play(true); }
   void Play(bool withChildren);
   // stopEmitting: no new particles, live ones play out; otherwise they are cleared too. Stop() includes
@@ -85,6 +88,8 @@ class ParticleSystem : public Behaviour {
  private:
   template <class F>
   void ForEachSystem(bool withChildren, F&& f);
+  void Play(bool withChildren, bool openingBursts);
+  void EmitOpeningBursts();
   void SpawnOne();
   float NextRandom();  // [0, 1)
 
@@ -94,6 +99,7 @@ class ParticleSystem : public Behaviour {
   bool playing_ = false;
   bool emitting_ = false;
   bool hasPlayed_ = false;
+  bool openingBurstsDue_ = false;  // played on creation: the time-0 bursts go out at the first simulation step
   uint32_t randomState_ = 0x9e3779b9u;
 };
 

@@ -172,6 +172,25 @@ TEST_F(RenderComponents, DestroyOnFinishRemovesTheObjectOnceTheEffectIsDone) {
   EXPECT_FALSE(handle.IsAlive());
 }
 
+// A copy made and then moved into place, as effects are put under their anchor: the burst it opens with comes out
+// where it ends up, not where it was made.
+TEST_F(RenderComponents, AnEffectPlayedOnCreationOpensFromWhereItStandsAtItsFirstUpdate) {
+  GameObject& parent = world_.CreateObject("Anchor");
+  parent.GetTransform().SetPosition({0.f, 0.f, 50.f});
+  GameObject& object = world_.CreateObject("Burst", &parent.GetTransform());
+  object.SetActive(false);
+  auto* burst = object.AddComponent<ParticleSystem>();
+  burst->bursts = {{0.f, 12}};
+  burst->startSpeed = 0.f;
+  burst->shapeRadius = 0.f;
+  object.SetActive(true);  // created now, playing on awake
+  EXPECT_TRUE(burst->IsPlaying());
+  object.GetTransform().SetLocalPosition({0.f, 2.5f, 0.f});
+  world_.RunFrame(1.f / 60.f);
+  ASSERT_EQ(burst->ParticleCount(), 12);
+  for (const Particle& p : burst->Particles()) EXPECT_NEAR(glm::distance(p.position, Vec3(0.f, 2.5f, 50.f)), 0.f, 1e-4f);
+}
+
 // ---- materials -----------------------------------------------------------------------------------
 
 TEST_F(RenderComponents, ClonedMaterialsChangeIndependently) {
