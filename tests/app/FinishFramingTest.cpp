@@ -3,15 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <string>
 
 #include "app/LevelValidator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "fixtures/ShippedAssets.h"
+#include "fixtures/WindowSize.h"
 #include "game/finish/DestructableFinishBlock.h"
 #include "game/flow/TrackManager.h"
 #include "game/worm/PlayerCharacterController.h"
@@ -21,17 +20,6 @@ namespace burrow::app {
 namespace {
 
 using engine::Vec3;
-
-struct WindowSize {
-  int width = 0;
-  int height = 0;
-};
-
-void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
-
-std::string SizeName(const ::testing::TestParamInfo<WindowSize>& info) {
-  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
 
 // The block the worm meets next (the nearest one whose intact model still shows), at the point in front of the head.
 const engine::GameObject* NextStandingBlock(engine::World& world) {
@@ -53,17 +41,14 @@ bool AnyBlockSmashed(engine::World& world) {
   return smashed;
 }
 
-class FinishFramingTest : public ::testing::TestWithParam<WindowSize> {
+class FinishFramingTest : public fixtures::WindowSizeTest {
  protected:
-  void SetUp() override { engine::Screen::SetSize(GetParam().width, GetParam().height); }
-  void TearDown() override { engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight); }
-
   const fixtures::ShippedAssets assets;
 };
 
 TEST_P(FinishFramingTest, TheWormAndTheNextBlockStayInTheMiddleOfThePictureWhileItSmashesTheRow) {
-  const float width = static_cast<float>(GetParam().width);
-  const float height = static_cast<float>(GetParam().height);
+  const float width = Width();
+  const float height = Height();
   int framesChecked = 0;
   std::string firstMiss;
   auto check = [&](const char* what, const engine::Camera& camera, const Vec3& point, int frame) {
@@ -101,8 +86,7 @@ TEST_P(FinishFramingTest, TheWormAndTheNextBlockStayInTheMiddleOfThePictureWhile
   EXPECT_EQ(firstMiss, "") << "out of the middle 80 %";
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, FinishFramingTest,
-                         ::testing::Values(WindowSize{540, 960}, WindowSize{1280, 720}), SizeName);
+INSTANTIATE_TEST_SUITE_P(Windows, FinishFramingTest, fixtures::PortraitAndLandscape(), fixtures::WindowSizeName);
 
 }  // namespace
 }  // namespace burrow::app

@@ -5,20 +5,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <ostream>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "fixtures/FollowCameraRig.h"
 #include "fixtures/ShippedAssets.h"
+#include "fixtures/WindowSize.h"
 
 namespace burrow::game {
 namespace {
@@ -30,24 +29,14 @@ const Vec3 kConfettiLocalPosition{-25.f, -18.f, 19.f};
 const Vec3 kConfettiLocalEuler{-90.f, 0.f, 0.f};
 const Vec3 kConfettiLocalScale{6.f};
 
-struct WindowSize {
-  int width = 0;
-  int height = 0;
-};
-
-void PrintTo(const WindowSize& size, std::ostream* out) { *out << size.width << "x" << size.height; }
-
-class ChestConfettiTest : public ::testing::TestWithParam<WindowSize> {
+class ChestConfettiTest : public fixtures::WindowSizeTest {
  protected:
-  void SetUp() override { engine::Screen::SetSize(GetParam().width, GetParam().height); }
-  void TearDown() override { engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight); }
-
   const fixtures::ShippedAssets assets;
 };
 
 TEST_P(ChestConfettiTest, ABurstOfSmallPiecesInManyColoursShowersDownInsideTheFinishView) {
-  const float width = static_cast<float>(GetParam().width);
-  const float height = static_cast<float>(GetParam().height);
+  const float width = Width();
+  const float height = Height();
   engine::World world;
   const fixtures::FollowCameraRig rig = fixtures::FollowCameraRig::BuildInactive(world);
   rig.root->SetActive(true);
@@ -100,10 +89,7 @@ TEST_P(ChestConfettiTest, ABurstOfSmallPiecesInManyColoursShowersDownInsideTheFi
   EXPECT_FALSE(effect.IsAlive()) << "the effect removes itself once the last piece has fallen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ChestConfettiTest, ::testing::Values(WindowSize{540, 960}, WindowSize{1280, 720}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, ChestConfettiTest, fixtures::PortraitAndLandscape(), fixtures::WindowSizeName);
 
 }  // namespace
 }  // namespace burrow::game
