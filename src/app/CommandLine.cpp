@@ -5,7 +5,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <system_error>
+#include <tuple>
+
+#include "platform/InstallPaths.h"
 
 namespace burrow::app {
 namespace {
@@ -29,6 +34,17 @@ const CLI::Validator kWholeNumber(
     },
     "N");
 
+// An installed game's assets sit at a fixed place relative to its binary; a game run from its build folder uses
+// the source tree's.
+std::string DefaultAssetsFolder() {
+  if (std::optional<std::filesystem::path> folder = platform::ExecutableFolder()) {
+    const std::filesystem::path installed = (*folder / BURROW_INSTALLED_ASSETS).lexically_normal();
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed, ec)) return installed.string();
+  }
+  return BURROW_DEFAULT_ASSETS;
+}
+
 }  // namespace
 
 bool ParseWindowSize(std::string_view text, int& width, int& height) {
@@ -50,10 +66,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   uint64_t frames = 0;
   uint64_t seed = 0;
   std::string dataDir;
-  std::string assets = BURROW_DEFAULT_ASSETS;
+  std::string assets = DefaultAssetsFolder();
   std::string window;
   std::string screenshot;
   std::string audioDump;
+  std::string record;
+  std::string replay;
 
   app.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s per frame");
   auto* framesOption =
@@ -63,14 +81,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
       app.add_option("--seed", seed, "Seed the random generator, for a repeatable run")->check(kWholeNumber);
   auto* dataDirOption = app.add_option("--data-dir", dataDir, "Keep preferences and analytics in DIR");
   app.add_option("--assets", assets, "Load the game's data from DIR")->capture_default_str();
-  app.add_option("--scene", options.scene, "Start this scene instead of the build list's first");
+  auto* sceneOption = app.add_option("--scene", options.scene, "Start this scene instead of the build list's first");
   app.add_flag("--autoplay", options.autoplay, "Let the autopilot play");
   app.add_flag("--autoplay-buy", options.autoplayBuy, "Let the autopilot play and buy upgrades");
   // For tests, so it stays out of the help: "mines" runs into mines until the worm dies.
   auto* modeOption =
       app.add_option("--autoplay-mode", options.autoplayMode, "Autopilot mode: play or mines")->group("");
   app.add_flag("--fullscreen", options.fullscreen, "Start in desktop fullscreen");
-  auto* windowOption = app.add_option("--window", window, "Window size WxH (default 540x960)")
+  auto* windowOption = app.add_option("--window", window, "Window size WxH (default 540x960, at least 360x640)")
                            ->check(CLI::Validator(
                                [](std::string& text) {
                                  int w = 0;
@@ -87,6 +105,12 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   app.add_flag("--list-types", options.listTypes, "List every data type with its fields and methods, then exit");
   app.add_flag("--validate-levels", options.validateLevels,
                "Check every level's data, play each with the autopilot and without steering, print a table");
+  auto* recordOption =
+      app.add_option("--record", record, "Record the run (seed, player record, every input with its frame) to FILE");
+  auto* replayOption = app.add_option(
+      "--replay", replay,
+      "Play the recording FILE back, headless or in the window, on a copy of its player record (kept in "
+      "--data-dir DIR if given)");
 
   try {
     app.parse(argc, argv);
@@ -134,6 +158,26 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
       return 2;
     }
     options.autoplay = true;
+  }
+
+  auto refuse = [&](const std::string& message) -> std::optional<int> {
+    err << "burrow: " << message << "\n\n" << app.help();
+    return 2;
+  };
+  for (auto [option, text, name] : {std::tuple{recordOption, &record, "--record"}, {replayOption, &replay, "--replay"}}) {
+    if (!option->count()) continue;
+    if (text->empty()) return refuse(std::string(name) + " needs a file");
+    if (options.validateLevels) return refuse(std::string(name) + " cannot go with --validate-levels");
+  }
+  if (recordOption->count()) options.record = record;
+  if (replayOption->count()) {
+    if (options.record) return refuse("--replay cannot record at the same time; drop --record");
+    if (options.autoplay) return refuse("--replay plays the recorded input; drop --autoplay");
+    // These come from the recording, so the replay meets what the recorded run met.
+    if (seedOption->count()) return refuse("--replay takes the seed from the recording; drop --seed");
+    if (sceneOption->count()) return refuse("--replay takes the scene from the recording; drop --scene");
+    if (windowOption->count()) return refuse("--replay takes the window size from the recording; drop --window");
+    options.replay = replay;
   }
   return std::nullopt;
 }

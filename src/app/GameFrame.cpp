@@ -1,8 +1,30 @@
 #include "app/GameFrame.h"
 
+#include "engine/core/Clock.h"
+#include "engine/core/Screen.h"
+#include "engine/input/InputSystem.h"
 #include "engine/services/Haptics.h"
+#include "engine/ui/Ui.h"
 
 namespace burrow::app {
+namespace {
+
+ReplayEvent ToReplayEvent(const engine::InputSystem::Event& e) {
+  using EventKind = engine::InputSystem::EventKind;
+  ReplayEvent out;
+  switch (e.kind) {
+    case EventKind::Press: out.kind = ReplayEvent::Kind::Press; break;
+    case EventKind::Move: out.kind = ReplayEvent::Kind::Move; break;
+    case EventKind::Release: out.kind = ReplayEvent::Kind::Release; break;
+    case EventKind::Cancel: out.kind = ReplayEvent::Kind::Cancel; break;
+  }
+  out.finger = e.fingerId;
+  out.x = e.position.x;
+  out.y = e.position.y;
+  return out;
+}
+
+}  // namespace
 
 GameFrame::GameFrame(engine::World& world, const Options& options, uint64_t seed) : world_(&world) {
   if (!options.autoplay) return;
@@ -13,12 +35,61 @@ GameFrame::GameFrame(engine::World& world, const Options& options, uint64_t seed
 }
 
 void GameFrame::Run(float frameSeconds) {
+  // A recorded frame reads the clock once, so its replay can show it the very same time.
+  const bool holdClock = (replayRecorder_ || player_) && !engine::Clock::IsFixed();
+  if (player_) frameSeconds = player_->StartNextFrame(*world_);
   if (autopilot_) autopilot_->BeforeFrame();
+  if (replayRecorder_) {
+    const engine::Clock::TimePoint now = engine::Clock::Now();
+    if (holdClock) engine::Clock::SetFixed(now);
+    replayRecorder_->WriteFrame(frameSeconds, now);
+  }
   world_->RunFrame(frameSeconds);
+  if (holdClock) engine::Clock::UseSystem();
   // The frame's own time, capped as the world caps it, so continuous haptics end with game time.
   engine::Haptics::Update(world_->DeltaTime());
   // The frame's whole simulated time, so a recording stays aligned with the run to the sample.
   if (recorder_) recorder_->Advance(frameSeconds);
+}
+
+void GameFrame::TypeText(std::string_view utf8) {
+  if (player_ || utf8.empty()) return;
+  Note({.kind = ReplayEvent::Kind::Text, .text = std::string(utf8)});
+  engine::Ui::FeedText(utf8);
+}
+
+void GameFrame::PressKey(engine::UiKey key) {
+  if (player_) return;
+  Note({.kind = ReplayEvent::Kind::Key, .key = key});
+  engine::Ui::FeedKey(key);
+}
+
+void GameFrame::SetScreen(int width, int height, float dpi) {
+  if (player_) return;
+  if (width == engine::Screen::Width() && height == engine::Screen::Height() && dpi == engine::Screen::Dpi()) return;
+  Note({.kind = ReplayEvent::Kind::Screen, .width = width, .height = height, .dpi = dpi});
+  engine::Screen::SetSize(width, height);
+  engine::Screen::SetDpi(dpi);
+}
+
+void GameFrame::RecordTo(ReplayRecorder& recorder) {
+  replayRecorder_ = &recorder;
+  engine::InputSystem::Of(*world_).SetInjectionListener(
+      [this](const engine::InputSystem::Event& e) { Note(ToReplayEvent(e)); });
+}
+
+bool GameFrame::FinishRecording() {
+  if (!replayRecorder_) return recordingWhole_;
+  engine::InputSystem::Of(*world_).SetInjectionListener(nullptr);
+  recordingWhole_ = replayRecorder_->Finish();
+  replayRecorder_ = nullptr;
+  return recordingWhole_;
+}
+
+void GameFrame::PlayBack(const Replay& replay) { player_ = std::make_unique<ReplayPlayer>(replay); }
+
+void GameFrame::Note(ReplayEvent event) {
+  if (replayRecorder_) replayRecorder_->Note(std::move(event));
 }
 
 }  // namespace burrow::app

@@ -1,13 +1,18 @@
 #pragma once
 // One frame of the game as every run mode plays it: the autopilot's touches, the world's frame, then the
-// services that count game time.
+// services that count game time. Everything the world is given from outside passes here or through the world's
+// input system, so a recording taken here holds all of it, and a replay given here ends as the recorded run did.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "app/AudioSession.h"
 #include "app/Autopilot.h"
 #include "app/Options.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "engine/core/World.h"
+#include "engine/ui/InputField.h"
 
 namespace burrow::app {
 
@@ -16,7 +21,25 @@ class GameFrame {
   // With options.autoplay an autopilot plays, its choices drawn from `seed`.
   GameFrame(engine::World& world, const Options& options, uint64_t seed);
 
+  // Runs a frame of `frameSeconds`; while a replay plays, the recorded frame and its frame time instead.
   void Run(float frameSeconds);
+
+  // ---- what the window gives the world besides touches (the input system takes those) ----------------
+  // Ignored while a replay plays: the replay gives the world what it got.
+  void TypeText(std::string_view utf8);
+  void PressKey(engine::UiKey key);
+  void SetScreen(int width, int height, float dpi);
+
+  // ---- replays ---------------------------------------------------------------------------------------
+  // From the next frame on, every frame goes to `recorder` (which must outlive the frame or its FinishRecording).
+  void RecordTo(ReplayRecorder& recorder);
+  // Writes the recording's closing line; true when the whole recording is in its file (or none was made).
+  bool FinishRecording();
+  // From the next frame on, frames come from `replay` (which must outlive this).
+  void PlayBack(const Replay& replay);
+  bool Replaying() const { return player_ != nullptr; }
+  // A replay has played its last frame: the run is over.
+  bool ReplayFinished() const { return player_ && player_->Finished(); }
 
   engine::World& World() { return *world_; }
   Autopilot* GetAutopilot() { return autopilot_.get(); }
@@ -28,10 +51,15 @@ class GameFrame {
   void SetAudioRecorder(AudioRecorder* recorder) { recorder_ = recorder; }
 
  private:
+  void Note(ReplayEvent event);
+
   engine::World* world_ = nullptr;
   std::unique_ptr<Autopilot> autopilot_ = nullptr;
   AudioSession* audio_ = nullptr;
   AudioRecorder* recorder_ = nullptr;
+  ReplayRecorder* replayRecorder_ = nullptr;
+  bool recordingWhole_ = true;
+  std::unique_ptr<ReplayPlayer> player_ = nullptr;
 };
 
 }  // namespace burrow::app

@@ -25,6 +25,8 @@ struct Options {
   bool benchmark = false;
   bool listTypes = false;
   bool validateLevels = false;  // check and play every level of the build list, then exit
+  std::optional<std::filesystem::path> record = std::nullopt;  // write what the run is given to this replay file
+  std::optional<std::filesystem::path> replay = std::nullopt;  // play this replay file back instead of taking input
 };
 
 }  // namespace burrow::app

@@ -15,10 +15,15 @@
 #include "app/LevelValidator.h"
 #include "app/Options.h"
 #include "app/PlayerServices.h"
+#include "app/ReplayDataFolder.h"
+#include "app/ReplayFile.h"
+#include "app/ReplayRecorder.h"
 #include "app/WindowedRun.h"
 #include "engine/EngineTypes.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Screen.h"
 #include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
@@ -53,7 +58,40 @@ bool AssetsAreValid(const Options& options) {
   return false;
 }
 
-int Run(const Options& options) {
+// What a replay decides for the run: its seed, its scene, the screen its scenes loaded with and the window.
+void TakeFromReplay(const Replay& replay, Options& options) {
+  const ReplayHeader& header = replay.header;
+  options.seed = header.seed;
+  options.scene = header.scene;
+  engine::Screen::SetSize(header.screenWidth, header.screenHeight);
+  engine::Screen::SetDpi(header.dpi);
+  // A window opens at the size the recorded one first drew at.
+  options.windowWidth = header.screenWidth;
+  options.windowHeight = header.screenHeight;
+  for (const ReplayFrame& frame : replay.frames)
+    for (const ReplayEvent& e : frame.events)
+      if (e.kind == ReplayEvent::Kind::Screen) {
+        options.windowWidth = e.width;
+        options.windowHeight = e.height;
+        return;
+      }
+}
+
+int Run(const Options& given) {
+  Options options = given;
+  std::optional<Replay> replay;
+  if (options.replay) {
+    std::string error;
+    replay = ReadReplay(*options.replay, &error);
+    if (!replay) {
+      Log::Error("Replay refused: " + error);
+      return kExitBadInput;
+    }
+    TakeFromReplay(*replay, options);
+    Log::Info("Replaying " + options.replay->string() + ": " + std::to_string(replay->frames.size()) +
+              " frames recorded " + (replay->header.window ? "in the window" : "headless") +
+              (replay->header.autoplay ? " with the autopilot" : ""));
+  }
   uint64_t seed = ChooseSeed(options);
   engine::Random::Seed(seed);
   Log::Info("Seed " + std::to_string(seed));
@@ -71,11 +109,24 @@ int Run(const Options& options) {
     return kExitBadInput;
   }
   engine::Resources::SetAssetsFolder(options.assets);
+  Log::Info("Game data from " + options.assets.string());
   if (options.validateLevels) return RunLevelValidator(options, std::cout);
   if (!AssetsAreValid(options)) return kExitBadInput;
 
   std::string error;
-  auto paths = platform::ResolveDataPaths(options.dataDir, &error);
+  std::unique_ptr<ReplayDataFolder> replayFolder;
+  std::optional<platform::DataPaths> paths;
+  if (replay) {
+    ReplayDataFolder::Refusal refusal = ReplayDataFolder::Refusal::None;
+    replayFolder = ReplayDataFolder::Prepare(options.dataDir, replay->header.player, &error, &refusal);
+    if (!replayFolder) {
+      Log::Error(error);
+      return refusal == ReplayDataFolder::Refusal::HoldsPlayerData ? kExitBadInput : kExitFailure;
+    }
+    paths = platform::DataPaths{replayFolder->Path(), replayFolder->Path()};
+  } else {
+    paths = platform::ResolveDataPaths(options.dataDir, &error);
+  }
   if (!paths) {
     Log::Error("No folder for player data: " + error);
     return kExitFailure;
@@ -101,6 +152,25 @@ int Run(const Options& options) {
     return kExitFailure;
   }
 
+  ReplayRecorder replayRecorder;
+  if (options.record) {
+    ReplayHeader header;
+    header.version = BURROW_VERSION;
+    header.seed = seed;
+    header.scene = options.scene;
+    header.screenWidth = engine::Screen::Width();
+    header.screenHeight = engine::Screen::Height();
+    header.dpi = engine::Screen::Dpi();
+    header.window = !options.headless;
+    header.autoplay = options.autoplay;
+    header.clock = ReplayClockNanoseconds(engine::Clock::Now());
+    header.player = PlayerRecordIn(paths->data);
+    if (!replayRecorder.Start(*options.record, header, &error)) {
+      Log::Error(error);
+      return kExitFailure;
+    }
+  }
+
   engine::ProblemList problems;
   auto scenes = engine::SceneLoader::Open(problems);
   if (!scenes) {
@@ -116,7 +186,15 @@ int Run(const Options& options) {
   GameFrame frame(*world, options, seed);
   frame.SetAudio(audio.get());
   if (recording) frame.SetAudioRecorder(&recorder);
+  if (replayRecorder.Recording()) frame.RecordTo(replayRecorder);
+  if (replay) frame.PlayBack(*replay);
   int status = options.headless ? RunHeadless(frame, options) : RunWindowed(options, frame);
+  if (!frame.FinishRecording() && status == kExitDone) status = kExitFailure;
+  if (replay) {
+    Log::Info(std::string(frame.ReplayFinished() ? "Replay finished" : "Replay stopped early") +
+              (replayFolder->Temporary() ? "; its player data is not kept (give --data-dir DIR to keep it)"
+                                         : "; its player data is in " + replayFolder->Path().string()));
+  }
   world.reset();  // OnDestroy may still report analytics; the services flush after
   if (recording) {
     if (!recorder.Close(&error)) {

@@ -6,13 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "app/GameIcon.h"
+#include "app/IdlePolicy.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/services/AnalyticsClient.h"
 #include "engine/services/Haptics.h"
 #include "engine/ui/Ui.h"
+#include "game/flow/AState.h"
+#include "game/flow/GameManager.h"
 #include "platform/GlRenderer.h"
 #include "platform/Screenshot.h"
 #include "platform/Window.h"
@@ -23,6 +28,14 @@ namespace {
 using engine::Log;
 
 constexpr int kDefaultFrameRate = 60;
+constexpr int kIconSize = 64;
+
+// A menu or end screen is up, waiting for the player; not while the run goes on or a level loads.
+bool OnWaitingScreen() {
+  const game::GameManager* machine = game::GameManager::instance();
+  const game::AState* top = machine ? machine->topState() : nullptr;
+  return top && top->GetName() != "CoreGameState";
+}
 
 // Gamepad rumble as a haptics back end: presets and transients become short pulses, continuous haptics a
 // long one that is cut when it stops.
@@ -91,6 +104,10 @@ void PrintBenchmark(std::vector<double> frameMs, int drawCalls, int instances, i
 
 int RunWindowed(const Options& options, GameFrame& frame) {
   engine::World& world = frame.World();
+  // Declared before the window so it outlives it: the display can break while the window closes too.
+  struct ForgetConnectionLoss {
+    ~ForgetConnectionLoss() { platform::Window::SetConnectionLostHandler(nullptr); }
+  } forgetConnectionLoss;
   platform::Window window;
   platform::WindowOptions windowOptions;
   windowOptions.width = options.windowWidth;
@@ -103,16 +120,23 @@ int RunWindowed(const Options& options, GameFrame& frame) {
     Log::Error(error);
     return 1;
   }
+  window.SetIcon(kIconSize, DrawGameIcon(kIconSize));
   platform::GlRenderer renderer;
   if (!renderer.Init(BURROW_FONT_PATH, &error)) {
     Log::Error("Cannot draw: " + error);
     return 1;
   }
-  engine::Screen::SetSize(std::max(1, window.DrawableWidth()), std::max(1, window.DrawableHeight()));
-  engine::Screen::SetDpi(window.Dpi());
+  // Killing the game from the display's side ends it inside Xlib; what is not saved yet is saved first.
+  platform::Window::SetConnectionLostHandler([&frame] {
+    Log::Info("The display connection was closed from outside; saving and stopping");
+    frame.FinishRecording();
+    engine::AnalyticsClient::Instance().Flush();
+  });
+  frame.SetScreen(std::max(1, window.DrawableWidth()), std::max(1, window.DrawableHeight()), window.Dpi());
 
   auto renderSystem = std::make_unique<engine::RenderSystem>(renderer);
   engine::RenderSystem* render = renderSystem.get();
+  render->SetSkipUnchanged(!options.benchmark);
   world.SetSystem(engine::SystemSlot::Render, std::move(renderSystem));
   const int rumbleId = engine::Haptics::AddBackend(std::make_shared<GamepadHaptics>(window.Input()));
   SpeakerOutput speaker(frame.Audio());
@@ -124,45 +148,63 @@ int RunWindowed(const Options& options, GameFrame& frame) {
   if (options.benchmark) frameMs.reserve(options.frames ? static_cast<size_t>(std::min<uint64_t>(*options.frames, 1u << 20)) : 1u << 16);
 
   platform::WindowEvents events;
+  IdlePolicy idlePolicy;
   bool pausedByUser = false;
+  bool worldRanLastTime = true;
   uint64_t frames = 0;
   double last = platform::Window::NowSeconds();
   int status = 0;
-  while (!options.frames || frames < *options.frames) {
+  while ((!options.frames || frames < *options.frames) && !frame.ReplayFinished()) {
     const double frameStart = platform::Window::NowSeconds();
     const int target = world.TargetFrameRate() > 0 ? world.TargetFrameRate() : kDefaultFrameRate;
-    const float dt = fixedStep ? 1.f / static_cast<float>(target) : static_cast<float>(frameStart - last);
+    // The first frame after standing still must not make up for the time it stood.
+    const float dt = fixedStep || !worldRanLastTime ? 1.f / static_cast<float>(target)
+                                                    : static_cast<float>(frameStart - last);
     last = frameStart;
 
     events.Clear();
     window.Poll(std::min(dt, 0.1f), events);
-    if (events.quit) break;
-    if (events.resized || events.focusGained)
-      engine::Screen::SetSize(std::max(1, window.DrawableWidth()), std::max(1, window.DrawableHeight()));
-    if (events.escape) pausedByUser = !pausedByUser;
-    for (const platform::PointerEvent& p : events.pointers) {
-      const engine::Vec2 at(p.x, p.y);
-      switch (p.kind) {
-        case platform::PointerEvent::Kind::Press: input.Press(p.finger, at); break;
-        case platform::PointerEvent::Kind::Move: input.MoveTo(p.finger, at); break;
-        case platform::PointerEvent::Kind::Release: input.Release(p.finger); break;
-      }
+    if (events.quit) {
+      if (events.closedFromOutside) Log::Info("The window was closed from outside; saving and stopping");
+      break;
     }
-    if (!events.text.empty()) engine::Ui::FeedText(events.text);
-    for (platform::TextKey key : events.textKeys) engine::Ui::FeedKey(ToUiKey(key));
+    if (events.resized || events.focusGained)
+      frame.SetScreen(std::max(1, window.DrawableWidth()), std::max(1, window.DrawableHeight()), window.Dpi());
+    if (events.resized || events.exposed) render->RequestRedraw();
+    if (events.escape) pausedByUser = !pausedByUser;
+    // A replay gives the world the recorded input; a person's would make it play differently.
+    if (!frame.Replaying()) {
+      for (const platform::PointerEvent& p : events.pointers) {
+        const engine::Vec2 at(p.x, p.y);
+        switch (p.kind) {
+          case platform::PointerEvent::Kind::Press: input.Press(p.finger, at); break;
+          case platform::PointerEvent::Kind::Move: input.MoveTo(p.finger, at); break;
+          case platform::PointerEvent::Kind::Release: input.Release(p.finger); break;
+        }
+      }
+      frame.TypeText(events.text);
+      for (platform::TextKey key : events.textKeys) frame.PressKey(ToUiKey(key));
+    }
     window.SetTextInput(engine::Ui::WantsTextInput());
 
-    // The world stands still while paused or in the background; the last picture stays up.
-    const bool paused = pausedByUser || (!window.HasFocus() && !options.frames);
-    engine::Audio::SetPaused(paused);  // sound holds with the game
-    if (paused) {
-      render->Render();
-    } else {
+    IdlePolicy::Situation situation;
+    situation.paused = pausedByUser;
+    situation.background = (!window.HasFocus() || window.Minimized()) && !options.frames;
+    situation.waitingScreen = OnWaitingScreen() && !options.benchmark;
+    situation.input = events.input;
+    const IdlePolicy::Decision idle = idlePolicy.Decide(frameStart, situation);
+    render->SetHoldPicture(!idle.mayDraw);
+    engine::Audio::SetPaused(!idle.runWorld);  // sound holds with the game
+    const bool lastFrame = options.frames && frames + 1 >= *options.frames;
+    if (lastFrame && options.screenshot) render->RequestRedraw();
+    if (idle.runWorld) {
       frame.Run(std::max(dt, 0.f));
+    } else {
+      render->Render();
     }
+    worldRanLastTime = idle.runWorld;
     ++frames;
 
-    const bool lastFrame = options.frames && frames >= *options.frames;
     if (lastFrame && options.screenshot) {
       std::vector<uint8_t> pixels;
       const int w = engine::Screen::Width(), h = engine::Screen::Height();
@@ -173,11 +215,13 @@ int RunWindowed(const Options& options, GameFrame& frame) {
         Log::Info("Wrote " + options.screenshot->string());
       }
     }
-    window.SwapBuffers();
+    if (render->DrewLastFrame()) window.SwapBuffers();
 
     const double spent = platform::Window::NowSeconds() - frameStart;
     if (options.benchmark) {
       frameMs.push_back(spent * 1000.0);
+    } else if (idle.sleepUntilEvent) {
+      window.WaitForEvents(IdlePolicy::kWakeSeconds);
     } else {
       // Vsync may run faster than the game wants (high refresh screens, or none at all under Xvfb).
       platform::Window::SleepSeconds(1.0 / target - spent);

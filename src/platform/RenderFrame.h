@@ -1,6 +1,7 @@
 #pragma once
 // Everything the GL renderer draws in one frame, as plain data. The engine's render system fills it each
 // frame (keeping capacity, so steady frames allocate nothing); pointers stay valid until Draw returns.
+// A field added here must also go into FrameFingerprint, or the window will not notice when it changes.
 #include <cstdint>
 #include <string_view>
 #include <vector>

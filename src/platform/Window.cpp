@@ -1,9 +1,13 @@
 #include "platform/Window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+
+#include "platform/X11Session.h"
 
 namespace burrow::platform {
 
@@ -12,7 +16,12 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   InputFrontEnd input;
   bool focus = true;
+  bool minimized = false;
   bool fullscreen = false;
+  bool coversDisplay = false;  // fullscreen done by hand: no window manager would act on SDL's request
+  SDL_Rect windowed{};         // where the window was before it covered the display
+  int minWidth = 1, minHeight = 1;
+  int reportedWidth = 0, reportedHeight = 0;  // the drawable size the last Poll reported
   bool sdlStarted = false;
   bool textInput = false;
 
@@ -22,6 +31,14 @@ struct Window::Impl {
     SDL_GL_GetDrawableSize(window, &dw, &dh);
     input.SetSizes(w, h, dw, dh);
   }
+
+  // Window managers keep to the size hint; without one, a resize from outside can go below it.
+  void KeepMinimumSize() {
+    if (fullscreen) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (w < minWidth || h < minHeight) SDL_SetWindowSize(window, std::max(w, minWidth), std::max(h, minHeight));
+  }
 };
 
 Window::Window() : impl_(std::make_unique<Impl>()) {}
@@ -29,7 +46,9 @@ Window::Window() : impl_(std::make_unique<Impl>()) {}
 Window::~Window() {
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
   if (impl_->window) SDL_DestroyWindow(impl_->window);
+  X11Session::Sync();  // destroying a window someone else destroyed fails: hear that before SDL stops listening
   if (impl_->sdlStarted) SDL_Quit();
+  X11Session::Detach();
 }
 
 bool Window::Open(const WindowOptions& options, std::string* error) {
@@ -61,15 +80,18 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Fullscreen comes after the window exists, when it is known whether a window manager will do it.
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                               options.height, flags);
   if (!m.window) {
     if (error) *error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless instead";
     return false;
   }
-  m.fullscreen = options.fullscreen;
+  X11Session::Attach(m.window);
+  m.minWidth = std::max(1, options.minWidth);
+  m.minHeight = std::max(1, options.minHeight);
+  SDL_SetWindowMinimumSize(m.window, m.minWidth, m.minHeight);
   m.context = SDL_GL_CreateContext(m.window);
   if (!m.context) {
     if (error) *error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + "); run with --headless instead";
@@ -78,7 +100,10 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
   SDL_GL_MakeCurrent(m.window, m.context);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   SDL_StopTextInput();  // SDL starts with text input on; only a focused text field wants it
+  if (options.fullscreen) SetFullscreen(true);
   m.UpdateSizes();
+  m.reportedWidth = DrawableWidth();
+  m.reportedHeight = DrawableHeight();
   return true;
 }
 
@@ -86,14 +111,24 @@ void Window::Poll(float dt, WindowEvents& out) {
   Impl& m = *impl_;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (e.type >= SDL_KEYDOWN && e.type < SDL_CLIPBOARDUPDATE) out.input = true;  // keys, mouse, pads, touch
     switch (e.type) {
       case SDL_QUIT: out.quit = true; break;
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_RESIZED:
+            m.KeepMinimumSize();
             m.UpdateSizes();
-            out.resized = true;
+            break;
+          case SDL_WINDOWEVENT_EXPOSED: out.exposed = true; break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN: m.minimized = true; break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SHOWN:
+            m.minimized = false;
+            out.exposed = true;
             break;
           case SDL_WINDOWEVENT_FOCUS_LOST:
             m.focus = false;
@@ -143,14 +178,45 @@ void Window::Poll(float dt, WindowEvents& out) {
         }
         m.input.Handle(e);
         break;
+      case SDL_SYSWMEVENT:
+        if (e.syswm.msg) X11Session::Notice(*e.syswm.msg);
+        break;
       default: m.input.Handle(e); break;
     }
   }
+  if (X11Session::WindowDestroyed()) {
+    out.quit = true;
+    out.closedFromOutside = true;
+    return;
+  }
   m.input.Update(dt);
   m.input.TakeEvents(out.pointers);
+  // Not every size change comes as an event (fullscreen without a window manager), so compare.
+  if (DrawableWidth() != m.reportedWidth || DrawableHeight() != m.reportedHeight) {
+    m.UpdateSizes();
+    m.reportedWidth = DrawableWidth();
+    m.reportedHeight = DrawableHeight();
+    out.resized = true;
+  }
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
+void Window::WaitForEvents(double seconds) {
+  if (seconds <= 0.0) return;
+  SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
+}
+
+void Window::SwapBuffers() {
+  if (!X11Session::WindowDestroyed()) SDL_GL_SwapWindow(impl_->window);
+}
+
+void Window::SetIcon(int size, const std::vector<uint8_t>& rgba) {
+  if (size <= 0 || rgba.size() != static_cast<size_t>(size) * static_cast<size_t>(size) * 4) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32, size * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(impl_->window, icon);
+  SDL_FreeSurface(icon);
+}
 
 int Window::DrawableWidth() const {
   int w = 0, h = 0;
@@ -172,11 +238,35 @@ float Window::Dpi() const {
 }
 
 bool Window::HasFocus() const { return impl_->focus; }
+bool Window::Minimized() const { return impl_->minimized; }
 bool Window::Fullscreen() const { return impl_->fullscreen; }
 
 void Window::SetFullscreen(bool on) {
-  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) impl_->fullscreen = on;
-  impl_->UpdateSizes();
+  Impl& m = *impl_;
+  if (on == m.fullscreen) return;
+  // SDL asks the window manager; on X with none to ask, nothing would happen but SDL's idea of the size.
+  const bool byHand = on ? X11Session::Attached() && !X11Session::WindowManagerSupportsFullscreen() : m.coversDisplay;
+  if (byHand) {
+    if (on) {
+      SDL_GetWindowPosition(m.window, &m.windowed.x, &m.windowed.y);
+      SDL_GetWindowSize(m.window, &m.windowed.w, &m.windowed.h);
+      SDL_Rect display{};
+      if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(m.window)), &display) != 0) return;
+      SDL_SetWindowBordered(m.window, SDL_FALSE);
+      SDL_SetWindowPosition(m.window, display.x, display.y);
+      SDL_SetWindowSize(m.window, display.w, display.h);
+      SDL_RaiseWindow(m.window);
+    } else {
+      SDL_SetWindowBordered(m.window, SDL_TRUE);
+      SDL_SetWindowSize(m.window, m.windowed.w, m.windowed.h);
+      SDL_SetWindowPosition(m.window, m.windowed.x, m.windowed.y);
+    }
+    m.coversDisplay = on;
+    m.fullscreen = on;
+  } else if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    m.fullscreen = on;
+  }
+  m.UpdateSizes();
 }
 
 InputFrontEnd& Window::Input() { return impl_->input; }
@@ -189,6 +279,10 @@ void Window::SetTextInput(bool on) {
   } else {
     SDL_StopTextInput();
   }
+}
+
+void Window::SetConnectionLostHandler(std::function<void()> handler) {
+  X11Session::SetConnectionLostHandler(std::move(handler));
 }
 
 double Window::NowSeconds() {

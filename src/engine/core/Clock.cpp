@@ -25,6 +25,7 @@ void Clock::Advance(std::chrono::milliseconds by) {
   if (Fixed()) *Fixed() += by;
 }
 void Clock::UseSystem() { Fixed().reset(); }
+bool Clock::IsFixed() { return Fixed().has_value(); }
 
 std::string Clock::ToIso8601(TimePoint when) {
   std::tm utc = ToUtc(when);

@@ -13,6 +13,7 @@ class Clock {
   static void SetFixed(TimePoint when);          // freezes Now() at `when`
   static void Advance(std::chrono::milliseconds by);  // moves a frozen clock on
   static void UseSystem();                       // back to the real clock
+  static bool IsFixed();
 
   // "2026-12-23T03:04:05.123Z"
   static std::string ToIso8601(TimePoint when);

@@ -125,7 +125,12 @@ bool InputSystem::Apply(const Event& event) {
 
 // ---- injection ------------------------------------------------------------------------------------
 
-void InputSystem::Queue(EventKind kind, int fingerId, Vec2 position) { queue_.push_back(Event{kind, fingerId, position}); }
+void InputSystem::Queue(EventKind kind, int fingerId, Vec2 position) { Inject(Event{kind, fingerId, position}); }
+
+void InputSystem::Inject(const Event& event) {
+  if (injectionListener_) injectionListener_(event);
+  queue_.push_back(event);
+}
 
 void InputSystem::Press(int fingerId, Vec2 position) { Queue(EventKind::Press, fingerId, position); }
 

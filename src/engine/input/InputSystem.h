@@ -32,6 +32,16 @@ class InputSystem final : public WorldSystem {
   using FingerHandler = std::function<void(Finger&)>;
   using PointerOverUiQuery = std::function<bool(Vec2 screenPosition)>;
 
+  enum class EventKind : uint8_t { Press, Move, Release, Cancel };
+  // One injected event, as it was injected (Release and Cancel carry no position).
+  struct Event {
+    EventKind kind = EventKind::Press;
+    int fingerId = 0;
+    Vec2 position{0.f};
+  };
+  // Hears every event as it is injected, whoever injects it: how a recording learns what the world was given.
+  using InjectionListener = std::function<void(const Event&)>;
+
   InputSystem();
   ~InputSystem() override;
 
@@ -46,6 +56,9 @@ class InputSystem final : public WorldSystem {
   void MoveTo(int fingerId, Vec2 position);
   void Release(int fingerId);
   void Cancel(int fingerId);  // the system took the finger away (focus lost): Canceled, finger-up
+  void Inject(const Event& event);
+  // One listener at a time; an empty function removes it.
+  void SetInjectionListener(InjectionListener listener) { injectionListener_ = std::move(listener); }
 
   // ---- this frame ------------------------------------------------------------------------------------
   int TouchCount() const { return static_cast<int>(touches_.size()); }
@@ -68,12 +81,6 @@ class InputSystem final : public WorldSystem {
   bool IsPointerOverUi(int fingerId) const;
 
  private:
-  enum class EventKind : uint8_t { Press, Move, Release, Cancel };
-  struct Event {
-    EventKind kind = EventKind::Press;
-    int fingerId = 0;
-    Vec2 position{0.f};
-  };
   struct Handler {
     uint64_t id = 0;
     FingerHandler call;
@@ -107,6 +114,7 @@ class InputSystem final : public WorldSystem {
   int dispatching_ = 0;
   bool handlersRemoved_ = false;
   PointerOverUiQuery overUi_;
+  InjectionListener injectionListener_;
   uint64_t frame_ = 0;
   uint64_t downOrder_ = 0;
 };

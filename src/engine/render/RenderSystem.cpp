@@ -13,6 +13,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Ui.h"
+#include "platform/FrameFingerprint.h"
 
 namespace burrow::engine {
 namespace {
@@ -71,10 +72,19 @@ RenderSystem::RenderSystem(platform::GlRenderer& renderer)
     : renderer_(&renderer), uiSource_([] { return &Ui::BuildDrawList(); }) {}
 
 void RenderSystem::Render() {
+  drewLastFrame_ = false;
   World* world = World::CurrentOrNull();
-  if (!world) return;
+  if (!world || (holdPicture_ && !redrawRequested_)) return;
   BuildFrame(*world, frame_);
-  renderer_->Draw(frame_, Screen::Width(), Screen::Height());
+  const int width = Screen::Width(), height = Screen::Height();
+  if (skipUnchanged_) {
+    const uint64_t print = platform::FrameFingerprint(frame_, width, height);
+    if (drewBefore_ && !redrawRequested_ && print == lastDrawn_) return;
+    lastDrawn_ = print;
+  }
+  renderer_->Draw(frame_, width, height);
+  drewLastFrame_ = drewBefore_ = true;
+  redrawRequested_ = false;
 }
 
 void RenderSystem::BuildFrame(const World& world, platform::RenderFrame& frame) {
