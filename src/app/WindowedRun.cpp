@@ -115,12 +115,13 @@ int RunWindowed(const Options& options, GameFrame& frame) {
   windowOptions.fullscreen = options.fullscreen;
   // Benchmarks measure the real cost of a frame, so neither vsync nor the frame cap may hide it.
   windowOptions.vsync = !options.benchmark;
+  windowOptions.iconSize = kIconSize;
+  windowOptions.icon = DrawGameIcon(kIconSize);
   std::string error;
   if (!window.Open(windowOptions, &error)) {
     Log::Error(error);
     return 1;
   }
-  window.SetIcon(kIconSize, DrawGameIcon(kIconSize));
   platform::GlRenderer renderer;
   if (!renderer.Init(BURROW_FONT_PATH, &error)) {
     Log::Error("Cannot draw: " + error);

@@ -41,6 +41,19 @@ struct Window::Impl {
   }
 };
 
+namespace {
+
+void SetIcon(SDL_Window* window, int size, const std::vector<uint8_t>& rgba) {
+  if (size <= 0 || rgba.size() != static_cast<size_t>(size) * static_cast<size_t>(size) * 4) return;
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32, size * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace
+
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
 Window::~Window() {
@@ -81,7 +94,7 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   // Fullscreen comes after the window exists, when it is known whether a window manager will do it.
-  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                               options.height, flags);
   if (!m.window) {
@@ -92,6 +105,8 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
   m.minWidth = std::max(1, options.minWidth);
   m.minHeight = std::max(1, options.minHeight);
   SDL_SetWindowMinimumSize(m.window, m.minWidth, m.minHeight);
+  SetIcon(m.window, options.iconSize, options.icon);
+  SDL_ShowWindow(m.window);
   m.context = SDL_GL_CreateContext(m.window);
   if (!m.context) {
     if (error) *error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + "); run with --headless instead";
@@ -209,14 +224,6 @@ void Window::SwapBuffers() {
   if (!X11Session::WindowDestroyed()) SDL_GL_SwapWindow(impl_->window);
 }
 
-void Window::SetIcon(int size, const std::vector<uint8_t>& rgba) {
-  if (size <= 0 || rgba.size() != static_cast<size_t>(size) * static_cast<size_t>(size) * 4) return;
-  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), size, size, 32, size * 4,
-                                                         SDL_PIXELFORMAT_RGBA32);
-  if (!icon) return;
-  SDL_SetWindowIcon(impl_->window, icon);
-  SDL_FreeSurface(icon);
-}
 
 int Window::DrawableWidth() const {
   int w = 0, h = 0;

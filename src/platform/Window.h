@@ -21,6 +21,10 @@ struct WindowOptions {
   bool fullscreen = false;
   bool vsync = true;
   std::string title = "Burrow";
+  // Set before the window shows, so a desktop never sees it without: iconSize * iconSize * 4 bytes of RGBA, top
+  // row first; none when empty.
+  int iconSize = 0;
+  std::vector<uint8_t> icon = {};
 };
 
 // Editing keys while text input is on.
@@ -60,8 +64,6 @@ class Window {
   // Sleeps until an event is waiting or `seconds` have passed, whichever comes first.
   void WaitForEvents(double seconds);
   void SwapBuffers();
-  // `rgba`: size * size * 4 bytes, top row first.
-  void SetIcon(int size, const std::vector<uint8_t>& rgba);
 
   int DrawableWidth() const;
   int DrawableHeight() const;

@@ -1,0 +1,107 @@
+// The game window among other programs on an X display with no window manager, driven from outside with
+// xdotool as a desktop would: fullscreen, closing it from outside, its icon and its smallest size.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/ReplayFile.h"
+#include "engine/services/TempFolder.h"
+#include "fixtures/PrivateDisplay.h"
+#include "platform/Screenshot.h"
+
+namespace burrow::app {
+namespace {
+
+using engine::testing::TempFolder;
+
+class DesktopWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!display_.Problem().empty()) GTEST_SKIP() << display_.Problem();
+  }
+
+  // A script that starts the game with `flags` in the background, waits for its window and leaves its process in
+  // $game and its window in $window; `then` follows, and the script ends with the game's exit status.
+  int Play(const std::string& flags, const std::string& then, std::string* output) {
+    const std::string script = std::string("\"") + BURROW_BINARY + "\" --assets \"" + BURROW_SOURCE_DIR +
+                               "/assets\" --data-dir \"" + Data().string() + "\" --seed 2 " + flags + " &\n" +
+                               "game=$!\n"
+                               "window=$(xdotool search --sync --onlyvisible --pid $game | head -1)\n" +
+                               then + "\nwait $game\n";
+    return display_.Run(script, output);
+  }
+  std::filesystem::path Data() const { return folder_ / "data"; }
+  std::filesystem::path File(const char* name) const { return folder_ / name; }
+
+ private:
+  fixtures::PrivateDisplay display_;
+  TempFolder folder_;
+};
+
+TEST_F(DesktopWindowTest, F11WithoutAWindowManagerCoversTheScreenAndTheGameDrawsAllOfIt) {
+  std::string output;
+  const int status = Play("--window 540x960 --frames 240 --screenshot \"" + File("shot.png").string() + "\"",
+                          "xdotool windowfocus --sync $window key F11\nsleep 1\nxwininfo -id $window", &output);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("Absolute upper-left X:  0"), std::string::npos) << output;
+  EXPECT_NE(output.find("Width: 1280"), std::string::npos) << output;
+  EXPECT_NE(output.find("Height: 1024"), std::string::npos) << output;
+
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  std::string error;
+  ASSERT_TRUE(platform::ReadPng(File("shot.png"), width, height, rgba, &error)) << error << output;
+  EXPECT_EQ(width, 1280);
+  EXPECT_EQ(height, 1024);
+  // Far right, low down: outside the window as it was. The game's sand is there, not an empty framebuffer.
+  const size_t at = (static_cast<size_t>(1000) * 1280 + 1200) * 4;
+  EXPECT_GT(rgba[at], 150) << "sand is a bright orange";
+  EXPECT_LT(rgba[at + 2], rgba[at]) << "sand is a bright orange";
+}
+
+struct Closing {
+  const char* how;       // the xdotool command
+  const char* message;   // what the game logs
+};
+
+void PrintTo(const Closing& closing, std::ostream* out) { *out << closing.how; }
+
+class WindowClosedFromOutside : public DesktopWindowTest, public ::testing::WithParamInterface<Closing> {};
+
+// Destroying the window (another client's XDestroyWindow) or killing the game's display connection (xkill):
+// either way the run ends as if the player had quit, and the recording of it is whole.
+TEST_P(WindowClosedFromOutside, SavesAndExitsWithStatusZero) {
+  std::string output;
+  const int status = Play("--autoplay --record \"" + File("run.replay").string() + "\"",
+                          "sleep 4\nxdotool " + std::string(GetParam().how) + " $window", &output);
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_NE(output.find(GetParam().message), std::string::npos) << output;
+  EXPECT_EQ(output.find("X Error"), std::string::npos) << output;
+  std::string error;
+  const std::optional<Replay> replay = ReadReplay(File("run.replay"), &error);
+  ASSERT_TRUE(replay) << error;
+  EXPECT_GT(replay->frames.size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WindowClosedFromOutside,
+                         ::testing::Values(Closing{"windowclose", "The window was closed from outside"},
+                                           Closing{"windowkill", "The display connection was closed from outside"}),
+                         [](const ::testing::TestParamInfo<Closing>& info) { return std::string(info.param.how); });
+
+TEST_F(DesktopWindowTest, TheWindowShowsTheGamesIconAndStaysAtLeast360By640) {
+  std::string output;
+  const int status = Play("--frames 180",
+                          "xprop -id $window _NET_WM_ICON WM_NORMAL_HINTS | grep -e Icon -e minimum\n"
+                          "xdotool windowsize $window 200 200\nsleep 1\nxwininfo -id $window",
+                          &output);
+  ASSERT_EQ(status, 0) << output;
+  EXPECT_NE(output.find("Icon (64 x 64)"), std::string::npos) << output;
+  EXPECT_NE(output.find("minimum size: 360 by 640"), std::string::npos) << output;
+  // Without a window manager nothing else keeps to the hint: the game itself grows back.
+  EXPECT_NE(output.find("Width: 360"), std::string::npos) << output;
+  EXPECT_NE(output.find("Height: 640"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace burrow::app
