@@ -4,10 +4,10 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config make
-  libsdl2-dev libepoxy-dev libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev libcli11-dev
+  libsdl2-dev libx11-dev libepoxy-dev libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev libcli11-dev
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
-  xvfb xauth libgl1-mesa-dri
+  xvfb xauth libgl1-mesa-dri xdotool x11-utils desktop-file-utils
 )
 
 missing=()
