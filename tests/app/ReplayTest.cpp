@@ -23,16 +23,17 @@ using fixtures::ProgramRun;
 using fixtures::RunProgram;
 using nlohmann::json;
 
-// What the game said about itself, in order: the log without the lines about how the run was driven.
+// What the game said about itself, in order: its log lines without those about how the run was driven or
+// what the machine offered (a sound card, say), and without what libraries print of their own.
 std::vector<std::string> GameLog(const std::string& output) {
   std::vector<std::string> lines;
   std::istringstream in(output);
   for (std::string line; std::getline(in, line);) {
-    bool driving = false;
-    for (const char* aside : {"Autopilot:", "Seed ", "Game data from", "Recording the run", "Recorded ", "Replay",
-                              "Ran "})
-      driving = driving || line.find(aside) != std::string::npos;
-    if (!driving) lines.push_back(line);
+    bool aside = line.empty() || line[0] != '[';
+    for (const char* driving : {"Autopilot:", "Seed ", "Game data from", "Recording the run", "Recorded ", "Replay",
+                                "Ran ", "No sound:"})
+      aside = aside || line.find(driving) != std::string::npos;
+    if (!aside) lines.push_back(line);
   }
   return lines;
 }
