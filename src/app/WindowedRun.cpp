@@ -12,8 +12,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/services/Haptics.h"
+#include "engine/ui/TextMetrics.h"
 #include "engine/ui/Ui.h"
 #include "platform/GlRenderer.h"
+#include "platform/GlyphAtlas.h"
 #include "platform/Screenshot.h"
 #include "platform/Window.h"
 
@@ -57,6 +59,19 @@ class GamepadHaptics : public engine::HapticsBackend {
   void Pulse(float low, float high, uint32_t ms) { input_->Rumble(low, high, ms); }
   platform::InputFrontEnd* input_ = nullptr;
 };
+
+engine::UiCommand ToUiCommand(platform::MenuCommand command) {
+  switch (command) {
+    case platform::MenuCommand::Up: return engine::UiCommand::Up;
+    case platform::MenuCommand::Down: return engine::UiCommand::Down;
+    case platform::MenuCommand::Left: return engine::UiCommand::Left;
+    case platform::MenuCommand::Right: return engine::UiCommand::Right;
+    case platform::MenuCommand::Submit: return engine::UiCommand::Submit;
+    case platform::MenuCommand::Cancel: return engine::UiCommand::Cancel;
+    case platform::MenuCommand::Pause: return engine::UiCommand::Pause;
+  }
+  return engine::UiCommand::Cancel;
+}
 
 engine::UiKey ToUiKey(platform::TextKey key) {
   switch (key) {
@@ -110,6 +125,11 @@ int RunWindowed(const Options& options, GameFrame& frame) {
   }
   engine::Screen::SetSize(std::max(1, window.DrawableWidth()), std::max(1, window.DrawableHeight()));
   engine::Screen::SetDpi(window.Dpi());
+  // Labels shrink to fit with the very font they are drawn in.
+  const platform::GlyphAtlas& font = renderer.Font();
+  engine::TextMetrics::Set([&font](std::string_view text, float fontSize) {
+    return engine::Vec2(font.UiTextWidth(text, fontSize), font.UiTextHeight(text, fontSize));
+  });
 
   auto renderSystem = std::make_unique<engine::RenderSystem>(renderer);
   engine::RenderSystem* render = renderSystem.get();
@@ -124,7 +144,6 @@ int RunWindowed(const Options& options, GameFrame& frame) {
   if (options.benchmark) frameMs.reserve(options.frames ? static_cast<size_t>(std::min<uint64_t>(*options.frames, 1u << 20)) : 1u << 16);
 
   platform::WindowEvents events;
-  bool pausedByUser = false;
   uint64_t frames = 0;
   double last = platform::Window::NowSeconds();
   int status = 0;
@@ -139,28 +158,29 @@ int RunWindowed(const Options& options, GameFrame& frame) {
     if (events.quit) break;
     if (events.resized || events.focusGained)
       engine::Screen::SetSize(std::max(1, window.DrawableWidth()), std::max(1, window.DrawableHeight()));
-    if (events.escape) pausedByUser = !pausedByUser;
+    // Every input enters the world here, to be taken in its next input step.
     for (const platform::PointerEvent& p : events.pointers) {
       const engine::Vec2 at(p.x, p.y);
       switch (p.kind) {
         case platform::PointerEvent::Kind::Press: input.Press(p.finger, at); break;
         case platform::PointerEvent::Kind::Move: input.MoveTo(p.finger, at); break;
         case platform::PointerEvent::Kind::Release: input.Release(p.finger); break;
+        case platform::PointerEvent::Kind::Hover: input.HoverAt(at); break;
+        case platform::PointerEvent::Kind::Leave: input.EndHover(); break;
       }
     }
-    if (!events.text.empty()) engine::Ui::FeedText(events.text);
-    for (platform::TextKey key : events.textKeys) engine::Ui::FeedKey(ToUiKey(key));
-    window.SetTextInput(engine::Ui::WantsTextInput());
+    if (!events.text.empty()) input.TypeText(events.text);
+    for (platform::TextKey key : events.textKeys) input.PressKey(ToUiKey(key));
+    for (platform::MenuCommand command : events.commands) input.SendCommand(ToUiCommand(command));
+    // Leaving the window pauses the game as the pad's start button does.
+    if (events.focusLost) input.SendCommand(engine::UiCommand::Pause);
 
-    // The world stands still while paused or in the background; the last picture stays up.
-    const bool paused = pausedByUser || (!window.HasFocus() && !options.frames);
-    engine::Audio::SetPaused(paused);  // sound holds with the game
-    if (paused) {
-      render->Render();
-    } else {
-      frame.Run(std::max(dt, 0.f));
-    }
+    // A paused world runs frames for its pause menu alone; game time stands still, and so does the sound.
+    engine::Audio::SetPaused(world.IsPaused());
+    frame.Run(std::max(dt, 0.f));
     ++frames;
+    window.SetTextInput(engine::Ui::WantsTextInput());
+    window.SetNavigation(engine::Ui::WantsNavigation());
 
     const bool lastFrame = options.frames && frames >= *options.frames;
     if (lastFrame && options.screenshot) {
@@ -182,6 +202,7 @@ int RunWindowed(const Options& options, GameFrame& frame) {
       // Vsync may run faster than the game wants (high refresh screens, or none at all under Xvfb).
       platform::Window::SleepSeconds(1.0 / target - spent);
     }
+    if (world.QuitRequested()) break;  // the pause menu's Quit: the program saves on the way out
   }
   if (options.screenshot && !options.frames) Log::Warning("--screenshot needs --frames N; no picture was taken");
   if (options.benchmark) {
@@ -191,6 +212,7 @@ int RunWindowed(const Options& options, GameFrame& frame) {
     std::fflush(stdout);
   }
 
+  engine::TextMetrics::Set(nullptr);
   engine::Haptics::RemoveBackend(rumbleId);
   world.SetSystem(engine::SystemSlot::Render, nullptr);  // the renderer goes with the window
   return status;

@@ -104,7 +104,7 @@ void Window::Poll(float dt, WindowEvents& out) {
             m.focus = true;
             out.focusGained = true;
             break;
-          default: break;
+          default: m.input.Handle(e); break;
         }
         break;
       case SDL_TEXTINPUT:
@@ -130,17 +130,6 @@ void Window::Poll(float dt, WindowEvents& out) {
           SetFullscreen(!m.fullscreen);
           break;
         }
-        if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
-          out.escape = true;
-          break;
-        }
-        m.input.Handle(e);
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-          out.escape = true;
-          break;
-        }
         m.input.Handle(e);
         break;
       default: m.input.Handle(e); break;
@@ -148,6 +137,7 @@ void Window::Poll(float dt, WindowEvents& out) {
   }
   m.input.Update(dt);
   m.input.TakeEvents(out.pointers);
+  m.input.TakeCommands(out.commands);
 }
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(impl_->window); }
@@ -190,6 +180,8 @@ void Window::SetTextInput(bool on) {
     SDL_StopTextInput();
   }
 }
+
+void Window::SetNavigation(bool on) { impl_->input.SetNavigation(on); }
 
 double Window::NowSeconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -25,13 +25,14 @@ struct WindowEvents {
   bool resized = false;
   bool focusLost = false;
   bool focusGained = false;
-  bool escape = false;  // back / pause
   std::vector<PointerEvent> pointers;
+  std::vector<MenuCommand> commands;  // focus moves, presses, back and pause from keys and pads
   std::string text;              // typed while text input is on, UTF-8
-  std::vector<TextKey> textKeys;  // while text input is on (Esc then edits instead of pausing)
+  std::vector<TextKey> textKeys;  // while text input is on (Esc then ends the edit instead of going back)
   void Clear() {
-    quit = resized = focusLost = focusGained = escape = false;
+    quit = resized = focusLost = focusGained = false;
     pointers.clear();
+    commands.clear();
     text.clear();
     textKeys.clear();
   }
@@ -59,6 +60,8 @@ class Window {
   InputFrontEnd& Input();
   // While on, keys edit text instead of steering.
   void SetTextInput(bool on);
+  // While on, keys and pad move the focus instead of steering (see InputFrontEnd).
+  void SetNavigation(bool on);
 
   static double NowSeconds();
   static void SleepSeconds(double seconds);

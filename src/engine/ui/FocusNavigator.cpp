@@ -1,0 +1,108 @@
+#include "engine/ui/FocusNavigator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasWalk.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Toggle.h"
+
+namespace burrow::engine {
+namespace {
+
+constexpr float kSidewaysWeight = 2.f;
+
+Vec2 Centre(const platform::UiRect& rect) { return {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}; }
+
+Vec2 CentreOf(const Selectable& control) {
+  RectTransform* rect = control.GetGameObject().GetComponent<RectTransform>();
+  return rect ? Centre(rect->DrawRect()) : Vec2(0.f);
+}
+
+// A control the keys can reach: interactable, with a rectangle that shows at least partly on screen.
+bool Reachable(Selectable& control) {
+  if (!control.IsInteractable()) return false;
+  RectTransform* rect = control.GetGameObject().GetComponent<RectTransform>();
+  if (!rect) return false;
+  const platform::UiRect drawn = rect->DrawRect();
+  const platform::UiRect screen = Canvas::ScreenRect();
+  return drawn.width > 0.f && drawn.height > 0.f && drawn.x < screen.x + screen.width && drawn.x + drawn.width > screen.x &&
+         drawn.y < screen.y + screen.height && drawn.y + drawn.height > screen.y;
+}
+
+}  // namespace
+
+void FocusNavigator::Refresh(std::span<Canvas* const> canvases) {
+  candidates_.clear();
+  scope_ = {};
+  RectTransform::BeginLayoutPass();
+  for (size_t i = canvases.size(); i-- > 0 && candidates_.empty();) {
+    Canvas& canvas = *canvases[i];
+    if (!canvas.navigable || !canvas.IsDrawing()) continue;
+    auto visit = [&](GameObject& object) {
+      for (const auto& component : object.Components())
+        if (auto* control = dynamic_cast<Selectable*>(component.get()); control && Reachable(*control))
+          candidates_.push_back(control);
+    };
+    WalkCanvas(canvas.GetTransform(), canvas, visit);
+    if (!candidates_.empty()) scope_ = &canvas;
+  }
+  if (!IsCandidate(focused_.Get())) focused_ = candidates_.empty() ? nullptr : candidates_.front();
+}
+
+bool FocusNavigator::IsCandidate(const Selectable* control) const {
+  return control && std::find(candidates_.begin(), candidates_.end(), control) != candidates_.end();
+}
+
+void FocusNavigator::Move(Vec2 direction) {
+  Selectable* from = focused_.Get();
+  if (!from) return;
+  if (!visible_) {
+    visible_ = true;
+    return;
+  }
+  const Vec2 origin = CentreOf(*from);
+  Selectable* ahead = nullptr;
+  Selectable* wrap = nullptr;
+  float bestAhead = std::numeric_limits<float>::max();
+  float bestWrap = std::numeric_limits<float>::max();
+  for (Selectable* candidate : candidates_) {
+    if (candidate == from) continue;
+    const Vec2 offset = CentreOf(*candidate) - origin;
+    const float along = glm::dot(offset, direction);
+    const float sideways = std::abs(offset.x * direction.y - offset.y * direction.x);
+    if (along > 0.5f) {
+      const float score = along + kSidewaysWeight * sideways;
+      if (score < bestAhead) bestAhead = score, ahead = candidate;
+    } else if (along < -0.5f) {
+      // Farthest behind first, then the one most in line.
+      const float score = along + kSidewaysWeight * sideways;
+      if (score < bestWrap) bestWrap = score, wrap = candidate;
+    }
+  }
+  if (Selectable* next = ahead ? ahead : wrap) focused_ = next;
+}
+
+void FocusNavigator::Submit() {
+  Selectable* control = focused_.Get();
+  if (!control || !control->IsInteractable()) return;
+  visible_ = true;
+  if (auto* button = dynamic_cast<Button*>(control)) {
+    button->Click();
+  } else if (auto* toggle = dynamic_cast<Toggle*>(control)) {
+    toggle->SetIsOn(!toggle->IsOn());
+  } else if (auto* field = dynamic_cast<InputField*>(control)) {
+    field->Focus();
+  }
+}
+
+void FocusNavigator::FocusIfCandidate(Selectable* control) {
+  visible_ = false;
+  if (IsCandidate(control)) focused_ = control;
+}
+
+}  // namespace burrow::engine
