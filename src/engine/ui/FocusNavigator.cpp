@@ -36,22 +36,39 @@ bool Reachable(Selectable& control) {
 
 }  // namespace
 
+template <class Add>
+bool FocusNavigator::CollectCandidates(Canvas& canvas, Add&& add) {
+  if (!canvas.navigable || !canvas.IsDrawing()) return false;
+  bool any = false;
+  auto visit = [&](GameObject& object) {
+    for (const auto& component : object.Components())
+      if (auto* control = dynamic_cast<Selectable*>(component.get()); control && Reachable(*control)) {
+        any = true;
+        add(control);
+      }
+  };
+  WalkCanvas(canvas.GetTransform(), canvas, visit);
+  return any;
+}
+
 void FocusNavigator::Refresh(std::span<Canvas* const> canvases) {
   candidates_.clear();
   scope_ = {};
   RectTransform::BeginLayoutPass();
-  for (size_t i = canvases.size(); i-- > 0 && candidates_.empty();) {
-    Canvas& canvas = *canvases[i];
-    if (!canvas.navigable || !canvas.IsDrawing()) continue;
-    auto visit = [&](GameObject& object) {
-      for (const auto& component : object.Components())
-        if (auto* control = dynamic_cast<Selectable*>(component.get()); control && Reachable(*control))
-          candidates_.push_back(control);
-    };
-    WalkCanvas(canvas.GetTransform(), canvas, visit);
-    if (!candidates_.empty()) scope_ = &canvas;
+  for (size_t i = canvases.size(); i-- > 0;) {
+    if (CollectCandidates(*canvases[i], [this](Selectable* control) { candidates_.push_back(control); })) {
+      scope_ = canvases[i];
+      break;
+    }
   }
   if (!IsCandidate(focused_.Get())) focused_ = candidates_.empty() ? nullptr : candidates_.front();
+}
+
+Canvas* FocusNavigator::FindScope(std::span<Canvas* const> canvases) {
+  RectTransform::BeginLayoutPass();
+  for (size_t i = canvases.size(); i-- > 0;)
+    if (CollectCandidates(*canvases[i], [](Selectable*) {})) return canvases[i];
+  return nullptr;
 }
 
 bool FocusNavigator::IsCandidate(const Selectable* control) const {
@@ -66,25 +83,30 @@ void FocusNavigator::Move(Vec2 direction) {
     return;
   }
   const Vec2 origin = CentreOf(*from);
+  // Ahead: within 45 degrees of the direction. Wrapping: within 45 degrees of the opposite one. Failing both,
+  // anything on the side the key points to.
   Selectable* ahead = nullptr;
   Selectable* wrap = nullptr;
+  Selectable* aside = nullptr;
   float bestAhead = std::numeric_limits<float>::max();
   float bestWrap = std::numeric_limits<float>::max();
+  float bestAside = std::numeric_limits<float>::max();
   for (Selectable* candidate : candidates_) {
     if (candidate == from) continue;
     const Vec2 offset = CentreOf(*candidate) - origin;
     const float along = glm::dot(offset, direction);
     const float sideways = std::abs(offset.x * direction.y - offset.y * direction.x);
-    if (along > 0.5f) {
-      const float score = along + kSidewaysWeight * sideways;
+    const float score = along + kSidewaysWeight * sideways;
+    if (along > 0.5f && along >= sideways) {
       if (score < bestAhead) bestAhead = score, ahead = candidate;
-    } else if (along < -0.5f) {
-      // Farthest behind first, then the one most in line.
-      const float score = along + kSidewaysWeight * sideways;
+    } else if (along < -0.5f && -along >= sideways) {
+      // The farthest behind first, then the one most in line.
       if (score < bestWrap) bestWrap = score, wrap = candidate;
+    } else if (along > 0.5f) {
+      if (score < bestAside) bestAside = score, aside = candidate;
     }
   }
-  if (Selectable* next = ahead ? ahead : wrap) focused_ = next;
+  if (Selectable* next = ahead ? ahead : wrap ? wrap : aside) focused_ = next;
 }
 
 void FocusNavigator::Submit() {

@@ -6,9 +6,11 @@
 // and holds an interactable control on screen. Its interactable, on-screen controls in drawing order are the
 // candidates. The focus keeps its control while that stays a candidate, else it goes to the first candidate -
 // so every screen opens with its first control focused.
-// A move goes to the nearest candidate whose centre lies ahead in that direction, sideways distance counting
-// twice; with none ahead it wraps round to the farthest one behind, so every control can be reached.
+// A move goes to the nearest candidate whose centre lies ahead, within 45 degrees of the direction, sideways
+// distance counting twice; with none there it wraps round to the farthest one behind (within 45 degrees of
+// the opposite direction), and failing that to the nearest one anywhere on that side.
 // The focus is shown (a ring, a highlighted look) from the first key or pad press until a pointer presses.
+// Only the frame's input step moves it (see UiSystem), so a headless replay of a windowed run sees the same focus.
 #include <span>
 #include <vector>
 
@@ -25,6 +27,8 @@ class FocusNavigator {
 
   // Re-reads the scope from every enabled canvas, given in ascending drawing order.
   void Refresh(std::span<Canvas* const> canvases);
+  // The canvas that would be the scope now, changing nothing.
+  static Canvas* FindScope(std::span<Canvas* const> canvases);
   // Null without a scope.
   Canvas* Scope() const { return scope_.Get(); }
   Selectable* Focused() const { return focused_.Get(); }
@@ -40,6 +44,9 @@ class FocusNavigator {
 
  private:
   bool IsCandidate(const Selectable* control) const;
+  // Adds the canvas's candidates (through `add`); false when it has none.
+  template <class Add>
+  static bool CollectCandidates(Canvas& canvas, Add&& add);
 
   std::vector<Selectable*> candidates_;
   Ref<Canvas> scope_;

@@ -91,7 +91,8 @@ void UiSystem::UpdateInput() {
       case TouchPhase::Canceled: PointerCancel(touch.fingerId); break;
     }
   }
-  // 2. text, editing keys and commands, in the order they came
+  // 2. the screen the keys work on now, then text, editing keys and commands, in the order they came
+  RefreshNavigation();
   for (const UiInputEvent& event : input->UiEvents()) {
     switch (event.kind) {
       case UiInputEvent::Kind::Text: FeedText(event.text); break;
@@ -108,6 +109,12 @@ void UiSystem::UpdateInput() {
 }
 
 void UiSystem::HandleCommand(UiCommand command) {
+  Obey(command);
+  // What the command opened or closed is the screen the next one works on.
+  RefreshNavigation();
+}
+
+void UiSystem::Obey(UiCommand command) {
   if (command == UiCommand::Pause) {
     // Listeners may come and go while being told.
     const std::vector<PauseListener> listeners = pauseListeners_;
@@ -130,7 +137,6 @@ void UiSystem::HandleCommand(UiCommand command) {
     }
     return;
   }
-  RefreshNavigation();
   if (command == UiCommand::Submit) {
     navigator_.Submit();
   } else {
@@ -144,8 +150,8 @@ void UiSystem::RefreshNavigation() {
 }
 
 bool UiSystem::WantsNavigation() {
-  RefreshNavigation();
-  return navigator_.Scope() != nullptr;
+  SortCanvases();
+  return FocusNavigator::FindScope(canvases_) != nullptr;
 }
 
 uint64_t UiSystem::SubscribePause(std::function<void()> listener) {
@@ -307,10 +313,12 @@ const platform::UiDrawList& UiSystem::BuildDrawList() {
     return items[count++];
   };
 
-  // The focus is drawn only where keys can move it.
-  navigator_.Refresh(canvases_);
-  RectTransform::BeginLayoutPass();
+  // The focus is drawn only where keys can move it now.
+  const Canvas* scope = FocusNavigator::FindScope(canvases_);
   const Selectable* ringed = navigator_.Visible() ? navigator_.Focused() : nullptr;
+  if (ringed && (!ringed->IsInteractable() || ringed->GetGameObject().GetComponentInParent<Canvas>() != scope))
+    ringed = nullptr;
+  RectTransform::BeginLayoutPass();
 
   for (Canvas* canvasPointer : canvases_) {
     Canvas& canvas = *canvasPointer;
@@ -352,7 +360,7 @@ const platform::UiDrawList& UiSystem::BuildDrawList() {
       }
     };
     WalkCanvas(canvas.GetTransform(), canvas, visit);
-    if (ringed && &canvas == navigator_.Scope()) {
+    if (ringed && &canvas == scope) {
       if (auto* rect = ringed->GetGameObject().GetComponent<RectTransform>()) {
         const platform::UiRect around = rect->DrawRect();
         for (int ring = 0; ring < 2; ++ring) {

@@ -85,6 +85,7 @@ class UiSystem : public WorldSystem {
 
   // Whether keys and pad should move the focus rather than play: a screen with controls is up (the window
   // asks each frame; while a text field is edited its keys go to the field, the pad's A and B end the edit).
+  // Changes nothing: only the input step moves the focus.
   bool WantsNavigation();
   const FocusNavigator& Navigator() const { return navigator_; }
   // The control the resting mouse is over, as of the last input step.
@@ -109,6 +110,7 @@ class UiSystem : public WorldSystem {
   Pointer* FindPointer(int pointerId);
   void SortCanvases();
   void RefreshNavigation();
+  void Obey(UiCommand command);
 
   World* world_ = nullptr;
   std::vector<Canvas*> canvases_;
