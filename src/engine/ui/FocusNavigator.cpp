@@ -18,9 +18,17 @@ constexpr float kSidewaysWeight = 2.f;
 
 Vec2 Centre(const platform::UiRect& rect) { return {rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f}; }
 
-Vec2 CentreOf(const Selectable& control) {
+platform::UiRect RectOf(const Selectable& control) {
   RectTransform* rect = control.GetGameObject().GetComponent<RectTransform>();
-  return rect ? Centre(rect->DrawRect()) : Vec2(0.f);
+  return rect ? rect->DrawRect() : platform::UiRect{};
+}
+
+// How far apart two rectangles are across `direction` (an axis): 0 when they share a stretch of that side.
+float SidewaysGap(const platform::UiRect& a, const platform::UiRect& b, Vec2 direction) {
+  const bool vertical = direction.x == 0.f;
+  const float aLow = vertical ? a.x : a.y, aHigh = vertical ? a.x + a.width : a.y + a.height;
+  const float bLow = vertical ? b.x : b.y, bHigh = vertical ? b.x + b.width : b.y + b.height;
+  return std::max(0.f, std::max(aLow, bLow) - std::min(aHigh, bHigh));
 }
 
 // A control the keys can reach: interactable, with a rectangle that shows at least partly on screen.
@@ -82,9 +90,9 @@ void FocusNavigator::Move(Vec2 direction) {
     visible_ = true;
     return;
   }
-  const Vec2 origin = CentreOf(*from);
-  // Ahead: within 45 degrees of the direction. Wrapping: within 45 degrees of the opposite one. Failing both,
-  // anything on the side the key points to.
+  const platform::UiRect origin = RectOf(*from);
+  // Ahead: centre further along the direction, and side by side with this control or within 45 degrees of the
+  // direction. Wrapping: the same behind it. Failing both, anything on the side the key points to.
   Selectable* ahead = nullptr;
   Selectable* wrap = nullptr;
   Selectable* aside = nullptr;
@@ -93,9 +101,9 @@ void FocusNavigator::Move(Vec2 direction) {
   float bestAside = std::numeric_limits<float>::max();
   for (Selectable* candidate : candidates_) {
     if (candidate == from) continue;
-    const Vec2 offset = CentreOf(*candidate) - origin;
-    const float along = glm::dot(offset, direction);
-    const float sideways = std::abs(offset.x * direction.y - offset.y * direction.x);
+    const platform::UiRect rect = RectOf(*candidate);
+    const float along = glm::dot(Centre(rect) - Centre(origin), direction);
+    const float sideways = SidewaysGap(origin, rect, direction);
     const float score = along + kSidewaysWeight * sideways;
     if (along > 0.5f && along >= sideways) {
       if (score < bestAhead) bestAhead = score, ahead = candidate;

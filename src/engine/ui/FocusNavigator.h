@@ -6,9 +6,10 @@
 // and holds an interactable control on screen. Its interactable, on-screen controls in drawing order are the
 // candidates. The focus keeps its control while that stays a candidate, else it goes to the first candidate -
 // so every screen opens with its first control focused.
-// A move goes to the nearest candidate whose centre lies ahead, within 45 degrees of the direction, sideways
-// distance counting twice; with none there it wraps round to the farthest one behind (within 45 degrees of
-// the opposite direction), and failing that to the nearest one anywhere on that side.
+// A move (up, down, left or right) goes to the nearest candidate ahead: its centre further along, and either
+// side by side with the focused control or within 45 degrees of the direction; the gap sideways counts
+// twice. With none there it wraps round to the farthest one behind (the same test backwards), and failing
+// that goes to the nearest one anywhere on that side.
 // The focus is shown (a ring, a highlighted look) from the first key or pad press until a pointer presses.
 // Only the frame's input step moves it (see UiSystem), so a headless replay of a windowed run sees the same focus.
 #include <span>

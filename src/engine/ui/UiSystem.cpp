@@ -110,6 +110,8 @@ void UiSystem::UpdateInput() {
 
 void UiSystem::HandleCommand(UiCommand command) {
   Obey(command);
+  // Someone is on the keys or the pad: from now on they see where the focus is.
+  navigator_.SetVisible(true);
   // What the command opened or closed is the screen the next one works on.
   RefreshNavigation();
 }

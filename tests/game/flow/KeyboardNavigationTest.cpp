@@ -88,6 +88,10 @@ TEST_F(KeyboardNavigationTest, MenuShopAndSettingsAreReachedAndPressedWithKeys) 
 
   PressOn("Main Menu Canvas/Settings Button");
   EXPECT_EQ(game.Focused(), "Vibration Row/Vibration Toggle");
+  for (const char* below : {"Panel/Nickname Field", "Back Row/Back Button"}) {
+    game.Press(UiCommand::Down);  // top to bottom as the rows are drawn, the narrower back button too
+    EXPECT_EQ(game.Focused(), below);
+  }
   ExpectEveryControlReached("settings");
   const bool vibration = record.IsVibrationActive();
   PressOn("Vibration Row/Vibration Toggle");
