@@ -120,31 +120,17 @@ void InputFrontEnd::Handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A:
-          tapHeld_ = down;
-          if (down && navigation_) Command(MenuCommand::Submit);
-          break;
-        case SDL_CONTROLLER_BUTTON_B:
-          if (down) Command(MenuCommand::Cancel);
-          break;
-        case SDL_CONTROLLER_BUTTON_START:
-          if (down) Command(MenuCommand::Pause);
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP:
-          if (down && navigation_) Command(MenuCommand::Up);
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-          if (down && navigation_) Command(MenuCommand::Down);
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-          if (down && navigation_) Command(MenuCommand::Left);
-          break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-          if (down && navigation_) Command(MenuCommand::Right);
-          break;
-        default: break;
-      }
+      const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+      if (button == SDL_CONTROLLER_BUTTON_A) tapHeld_ = down;
+      if (!down) break;
+      if (button == SDL_CONTROLLER_BUTTON_B) Command(MenuCommand::Cancel);
+      if (button == SDL_CONTROLLER_BUTTON_START) Command(MenuCommand::Pause);
+      if (!navigation_) break;
+      if (button == SDL_CONTROLLER_BUTTON_A) Command(MenuCommand::Submit);
+      if (button == SDL_CONTROLLER_BUTTON_DPAD_UP) Command(MenuCommand::Up);
+      if (button == SDL_CONTROLLER_BUTTON_DPAD_DOWN) Command(MenuCommand::Down);
+      if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) Command(MenuCommand::Left);
+      if (button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) Command(MenuCommand::Right);
       break;
     }
     default:

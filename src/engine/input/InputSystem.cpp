@@ -169,39 +169,20 @@ void InputSystem::Release(int fingerId) { Queue(EventKind::Release, fingerId, Ve
 void InputSystem::Cancel(int fingerId) { Queue(EventKind::Cancel, fingerId, Vec2(0.f)); }
 
 void InputSystem::TypeText(std::string_view utf8) {
-  if (utf8.empty()) return;
-  UiInputEvent event;
-  event.kind = UiInputEvent::Kind::Text;
-  event.text.assign(utf8);
-  uiQueue_.push_back(std::move(event));
+  if (!utf8.empty()) uiQueue_.push_back({.kind = UiInputEvent::Kind::Text, .text = std::string(utf8)});
 }
 
-void InputSystem::PressKey(UiKey key) {
-  UiInputEvent event;
-  event.kind = UiInputEvent::Kind::Key;
-  event.key = key;
-  uiQueue_.push_back(std::move(event));
-}
+void InputSystem::PressKey(UiKey key) { uiQueue_.push_back({.kind = UiInputEvent::Kind::Key, .key = key}); }
 
 void InputSystem::SendCommand(UiCommand command) {
-  UiInputEvent event;
-  event.kind = UiInputEvent::Kind::Command;
-  event.command = command;
-  uiQueue_.push_back(std::move(event));
+  uiQueue_.push_back({.kind = UiInputEvent::Kind::Command, .command = command});
 }
 
 void InputSystem::HoverAt(Vec2 position) {
-  UiInputEvent event;
-  event.kind = UiInputEvent::Kind::Hover;
-  event.position = position;
-  uiQueue_.push_back(std::move(event));
+  uiQueue_.push_back({.kind = UiInputEvent::Kind::Hover, .position = position});
 }
 
-void InputSystem::EndHover() {
-  UiInputEvent event;
-  event.kind = UiInputEvent::Kind::HoverEnd;
-  uiQueue_.push_back(std::move(event));
-}
+void InputSystem::EndHover() { uiQueue_.push_back({.kind = UiInputEvent::Kind::HoverEnd}); }
 
 // ---- queries --------------------------------------------------------------------------------------
 

@@ -64,15 +64,18 @@ class WorldFrameTest : public testing::Test {
  protected:
   void SetUp() override { gJournal = &journal; }
   void TearDown() override { gJournal = nullptr; }
+  void InstallSpies() {
+    world.SetSystem(SystemSlot::Tweens, std::make_unique<TweenSpy>());
+    world.SetSystem(SystemSlot::Physics, std::make_unique<PhysicsSpy>());
+    world.SetSystem(SystemSlot::Input, std::make_unique<InputSpy>());
+    world.SetSystem(SystemSlot::Render, std::make_unique<RenderSpy>());
+  }
   std::vector<std::string> journal;
   World world;
 };
 
 TEST_F(WorldFrameTest, OneFrameRunsItsStepsInOrder) {
-  world.SetSystem(SystemSlot::Tweens, std::make_unique<TweenSpy>());
-  world.SetSystem(SystemSlot::Physics, std::make_unique<PhysicsSpy>());
-  world.SetSystem(SystemSlot::Input, std::make_unique<InputSpy>());
-  world.SetSystem(SystemSlot::Render, std::make_unique<RenderSpy>());
+  InstallSpies();
   GameObject& object = world.CreateObject("o");
   object.AddComponent<Recorder>();
   auto* sequences = object.AddComponent<SequenceUser>();
@@ -88,10 +91,7 @@ TEST_F(WorldFrameTest, OneFrameRunsItsStepsInOrder) {
 }
 
 TEST_F(WorldFrameTest, APausedFrameOnlyTakesInputStartsWhatOpenedDrawsAndRemoves) {
-  world.SetSystem(SystemSlot::Tweens, std::make_unique<TweenSpy>());
-  world.SetSystem(SystemSlot::Physics, std::make_unique<PhysicsSpy>());
-  world.SetSystem(SystemSlot::Input, std::make_unique<InputSpy>());
-  world.SetSystem(SystemSlot::Render, std::make_unique<RenderSpy>());
+  InstallSpies();
   GameObject& object = world.CreateObject("o");
   const ObjectRef objectRef = &object;
   object.AddComponent<Recorder>();
