@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,7 @@ void ExpectTidy(engine::World& world, const std::string& where, bool hasControls
 struct WindowShape {
   int width, height;
 };
+void PrintTo(const WindowShape& shape, std::ostream* out) { *out << shape.width << "x" << shape.height; }
 
 class ScreenLayoutTest : public ::testing::TestWithParam<WindowShape> {
  protected:
