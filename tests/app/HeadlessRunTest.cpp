@@ -3,13 +3,13 @@
 #include "app/GameFrame.h"
 #include "app/HeadlessRun.h"
 #include "app/Options.h"
-#include "fixtures/ShippedGame.h"
+#include "fixtures/ShippedScreens.h"
 
 namespace burrow::app {
 namespace {
 
 TEST(HeadlessRunTest, QuitFromThePauseMenuEndsAnOpenEndedRunAfterThatFrameWithStatusZero) {
-  fixtures::ShippedGame game;
+  fixtures::ShippedScreens game;
   ASSERT_TRUE(game.ReachMenu());
   // Start, up (round to the bottom entry, Quit), A: one input step takes all three.
   for (engine::UiCommand command : {engine::UiCommand::Pause, engine::UiCommand::Up, engine::UiCommand::Submit})

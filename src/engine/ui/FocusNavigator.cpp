@@ -4,12 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/ui/Button.h"
 #include "engine/ui/CanvasWalk.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
-#include "engine/ui/Toggle.h"
 
 namespace burrow::engine {
 namespace {
@@ -121,13 +118,8 @@ void FocusNavigator::Submit() {
   Selectable* control = focused_.Get();
   if (!control || !control->IsInteractable()) return;
   visible_ = true;
-  if (auto* button = dynamic_cast<Button*>(control)) {
-    button->Click();
-  } else if (auto* toggle = dynamic_cast<Toggle*>(control)) {
-    toggle->SetIsOn(!toggle->IsOn());
-  } else if (auto* field = dynamic_cast<InputField*>(control)) {
-    field->Focus();
-  }
+  // Exactly what a click does: a button clicks, a toggle flips, a text field starts editing, with their sound.
+  control->OnPointerClick();
 }
 
 void FocusNavigator::FocusIfCandidate(Selectable* control) {

@@ -87,14 +87,19 @@ TEST_F(KeyboardNavigationTest, MenuShopAndSettingsAreReachedAndPressedWithKeys) 
   EXPECT_EQ(record.GetUpgradeLevel(Enums::UpgradeItem::MagnetPower), 1);
 
   PressOn("Main Menu Canvas/Settings Button");
-  EXPECT_EQ(game.Focused(), "Vibration Row/Vibration Toggle");
-  for (const char* below : {"Panel/Nickname Field", "Back Row/Back Button"}) {
+  EXPECT_EQ(game.Focused(), "Sound Row/Sound Toggle");
+  for (const char* below : {"Music Row/Music Toggle", "Vibration Row/Vibration Toggle", "Panel/Nickname Field",
+                            "Back Row/Back Button"}) {
     game.Press(UiCommand::Down);  // top to bottom as the rows are drawn, the narrower back button too
     EXPECT_EQ(game.Focused(), below);
   }
   ExpectEveryControlReached("settings");
-  const bool vibration = record.IsVibrationActive();
+  const bool sound = record.IsSoundActive(), music = record.IsMusicActive(), vibration = record.IsVibrationActive();
+  PressOn("Sound Row/Sound Toggle");
+  PressOn("Music Row/Music Toggle");
   PressOn("Vibration Row/Vibration Toggle");
+  EXPECT_NE(record.IsSoundActive(), sound);
+  EXPECT_NE(record.IsMusicActive(), music);
   EXPECT_NE(record.IsVibrationActive(), vibration);
 
   PressOn("Panel/Nickname Field");
