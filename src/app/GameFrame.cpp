@@ -4,7 +4,6 @@
 #include "engine/core/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/services/Haptics.h"
-#include "engine/ui/Ui.h"
 
 namespace burrow::app {
 namespace {
@@ -22,6 +21,18 @@ ReplayEvent ToReplayEvent(const engine::InputSystem::Event& e) {
   out.x = e.position.x;
   out.y = e.position.y;
   return out;
+}
+
+ReplayEvent ToReplayEvent(const engine::UiInputEvent& e) {
+  using UiKind = engine::UiInputEvent::Kind;
+  switch (e.kind) {
+    case UiKind::Text: return {.kind = ReplayEvent::Kind::Text, .text = e.text};
+    case UiKind::Key: return {.kind = ReplayEvent::Kind::Key, .key = e.key};
+    case UiKind::Command: return {.kind = ReplayEvent::Kind::Command, .command = e.command};
+    case UiKind::Hover: return {.kind = ReplayEvent::Kind::Hover, .x = e.position.x, .y = e.position.y};
+    case UiKind::HoverEnd: break;
+  }
+  return {.kind = ReplayEvent::Kind::HoverEnd};
 }
 
 }  // namespace
@@ -52,18 +63,6 @@ void GameFrame::Run(float frameSeconds) {
   if (recorder_) recorder_->Advance(frameSeconds);
 }
 
-void GameFrame::TypeText(std::string_view utf8) {
-  if (player_ || utf8.empty()) return;
-  Note({.kind = ReplayEvent::Kind::Text, .text = std::string(utf8)});
-  engine::Ui::FeedText(utf8);
-}
-
-void GameFrame::PressKey(engine::UiKey key) {
-  if (player_) return;
-  Note({.kind = ReplayEvent::Kind::Key, .key = key});
-  engine::Ui::FeedKey(key);
-}
-
 void GameFrame::SetScreen(int width, int height, float dpi) {
   if (player_) return;
   if (width == engine::Screen::Width() && height == engine::Screen::Height() && dpi == engine::Screen::Dpi()) return;
@@ -75,7 +74,8 @@ void GameFrame::SetScreen(int width, int height, float dpi) {
 void GameFrame::RecordTo(ReplayRecorder& recorder) {
   replayRecorder_ = &recorder;
   engine::InputSystem::Of(*world_).SetInjectionListener(
-      [this](const engine::InputSystem::Event& e) { Note(ToReplayEvent(e)); });
+      [this](const engine::InputSystem::Event& e) { Note(ToReplayEvent(e)); },
+      [this](const engine::UiInputEvent& e) { Note(ToReplayEvent(e)); });
 }
 
 bool GameFrame::FinishRecording() {

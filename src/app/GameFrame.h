@@ -12,7 +12,6 @@
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
 #include "engine/core/World.h"
-#include "engine/ui/InputField.h"
 
 namespace burrow::app {
 
@@ -24,10 +23,8 @@ class GameFrame {
   // Runs a frame of `frameSeconds`; while a replay plays, the recorded frame and its frame time instead.
   void Run(float frameSeconds);
 
-  // ---- what the window gives the world besides touches (the input system takes those) ----------------
+  // ---- what the window gives the world besides its input (the input system takes that) ----------------
   // Ignored while a replay plays: the replay gives the world what it got.
-  void TypeText(std::string_view utf8);
-  void PressKey(engine::UiKey key);
   void SetScreen(int width, int height, float dpi);
 
   // ---- replays ---------------------------------------------------------------------------------------

@@ -54,7 +54,8 @@ int RunHeadless(GameFrame& frame, const Options& options) {
   const engine::Clock::TimePoint simulationStart = engine::Clock::Now();
   uint64_t ran = 0;
   Clock::time_point start = Clock::now();
-  while ((!options.frames || ran < *options.frames) && !gStopRequested && !frame.ReplayFinished()) {
+  while ((!options.frames || ran < *options.frames) && !gStopRequested && !frame.ReplayFinished() &&
+         !frame.World().QuitRequested()) {
     engine::Clock::SetFixed(simulationStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                                   std::chrono::duration<double>(static_cast<double>(ran) * kHeadlessFrameSeconds)));
     Clock::time_point frameStart = options.benchmark ? Clock::now() : Clock::time_point{};

@@ -14,7 +14,9 @@ using Kind = ReplayEvent::Kind;
 
 constexpr int kMaxScreenSide = 16384;
 constexpr const char* kKeyNames[] = {"Backspace", "Delete", "Left", "Right", "Home", "End", "Enter", "Escape"};
-constexpr const char* kKindNames[] = {"press", "move", "release", "cancel", "text", "key", "screen"};
+constexpr const char* kCommandNames[] = {"Up", "Down", "Left", "Right", "Submit", "Cancel", "Pause"};
+constexpr const char* kKindNames[] = {"press", "move", "release", "cancel", "text",
+                                      "key",   "screen", "command", "hover", "hoverEnd"};
 
 // Through double, which holds every float exactly, so the value read back is the very float written.
 Line Exact(float value) { return static_cast<double>(value); }
@@ -37,6 +39,12 @@ Line EventJson(const ReplayEvent& e) {
       out.push_back(e.height);
       out.push_back(Exact(e.dpi));
       break;
+    case Kind::Command: out.push_back(kCommandNames[static_cast<int>(e.command)]); break;
+    case Kind::Hover:
+      out.push_back(Exact(e.x));
+      out.push_back(Exact(e.y));
+      break;
+    case Kind::HoverEnd: break;
   }
   return out;
 }
@@ -85,6 +93,14 @@ std::string String(const json& v, const std::string& name) {
   return v.get<std::string>();
 }
 
+// The position of `value` in `names`; `unknown` (with the value) as the problem when it is none of them.
+template <size_t N>
+int NameIndex(const char* const (&names)[N], const std::string& value, const std::string& unknown) {
+  for (int i = 0; i < static_cast<int>(N); ++i)
+    if (value == names[i]) return i;
+  throw Problem{unknown + " '" + value + "'"};
+}
+
 ReplayEvent ReadEvent(const json& e, const std::string& name) {
   if (!e.is_array() || e.empty() || !e[0].is_string()) throw Problem{name + ": expected [kind, ...]"};
   const std::string kind = e[0].get<std::string>();
@@ -110,14 +126,20 @@ ReplayEvent ReadEvent(const json& e, const std::string& name) {
   } else if (kind == "key") {
     arity(2);
     out.kind = Kind::Key;
-    const std::string key = String(e[1], name + " key");
-    bool known = false;
-    for (int i = 0; i < static_cast<int>(std::size(kKeyNames)); ++i)
-      if (key == kKeyNames[i]) {
-        out.key = static_cast<engine::UiKey>(i);
-        known = true;
-      }
-    if (!known) throw Problem{name + ": unknown key '" + key + "'"};
+    out.key = static_cast<engine::UiKey>(NameIndex(kKeyNames, String(e[1], name + " key"), name + ": unknown key"));
+  } else if (kind == "command") {
+    arity(2);
+    out.kind = Kind::Command;
+    out.command = static_cast<engine::UiCommand>(
+        NameIndex(kCommandNames, String(e[1], name + " command"), name + ": unknown command"));
+  } else if (kind == "hover") {
+    arity(3);
+    out.kind = Kind::Hover;
+    out.x = Float(e[1], name + " x");
+    out.y = Float(e[2], name + " y");
+  } else if (kind == "hoverEnd") {
+    arity(1);
+    out.kind = Kind::HoverEnd;
   } else if (kind == "screen") {
     arity(4);
     out.kind = Kind::Screen;

@@ -12,8 +12,8 @@
 // clock when the recording began (nanoseconds since 1970, UTC) and the player record (prefs.json) it began from.
 // Frame f: the frame time it ran with, the game clock during it (nanoseconds after "clock") and, in order, what
 // the world was given before it: finger events ("press"/"move" finger x y, "release"/"cancel" finger; pixels,
-// origin bottom-left), typed text ("text" utf8), editing keys ("key" name) and screen changes ("screen" width
-// height dpi). "in" is left out when nothing came. The closing line counts the frames; without it the file was
+// origin bottom-left), typed text ("text" utf8), editing keys ("key" name), menu commands from keys and pads
+// ("command" name), the resting mouse ("hover" x y, "hoverEnd") and screen changes ("screen" width height dpi). "in" is left out when nothing came. The closing line counts the frames; without it the file was
 // cut off.
 #include <cstdint>
 #include <filesystem>
@@ -22,20 +22,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/InputField.h"
+#include "engine/input/UiInput.h"
 
 namespace burrow::app {
 
 inline constexpr int kReplayFormat = 1;
 
 struct ReplayEvent {
-  enum class Kind : uint8_t { Press, Move, Release, Cancel, Text, Key, Screen };
+  enum class Kind : uint8_t { Press, Move, Release, Cancel, Text, Key, Screen, Command, Hover, HoverEnd };
   Kind kind = Kind::Press;
   int finger = 0;         // Press, Move, Release, Cancel
-  float x = 0.f;          // Press, Move; Screen: unused
+  float x = 0.f;          // Press, Move, Hover
   float y = 0.f;
   std::string text = {};  // Text
   engine::UiKey key = engine::UiKey::Enter;  // Key
+  engine::UiCommand command = engine::UiCommand::Submit;  // Command
   int width = 0;          // Screen, pixels
   int height = 0;
   float dpi = 0.f;

@@ -6,7 +6,6 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputSystem.h"
-#include "engine/ui/Ui.h"
 
 namespace burrow::app {
 
@@ -21,8 +20,11 @@ float ReplayPlayer::StartNextFrame(engine::World& world) {
       case Kind::Move: input.MoveTo(e.finger, {e.x, e.y}); break;
       case Kind::Release: input.Release(e.finger); break;
       case Kind::Cancel: input.Cancel(e.finger); break;
-      case Kind::Text: engine::Ui::FeedText(e.text); break;
-      case Kind::Key: engine::Ui::FeedKey(e.key); break;
+      case Kind::Text: input.TypeText(e.text); break;
+      case Kind::Key: input.PressKey(e.key); break;
+      case Kind::Command: input.SendCommand(e.command); break;
+      case Kind::Hover: input.HoverAt({e.x, e.y}); break;
+      case Kind::HoverEnd: input.EndHover(); break;
       case Kind::Screen:
         engine::Screen::SetSize(e.width, e.height);
         engine::Screen::SetDpi(e.dpi);

@@ -15,10 +15,12 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/Haptics.h"
+#include "engine/ui/TextMetrics.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/AState.h"
 #include "game/flow/GameManager.h"
 #include "platform/GlRenderer.h"
+#include "platform/GlyphAtlas.h"
 #include "platform/Screenshot.h"
 #include "platform/Window.h"
 
@@ -70,6 +72,19 @@ class GamepadHaptics : public engine::HapticsBackend {
   void Pulse(float low, float high, uint32_t ms) { input_->Rumble(low, high, ms); }
   platform::InputFrontEnd* input_ = nullptr;
 };
+
+engine::UiCommand ToUiCommand(platform::MenuCommand command) {
+  switch (command) {
+    case platform::MenuCommand::Up: return engine::UiCommand::Up;
+    case platform::MenuCommand::Down: return engine::UiCommand::Down;
+    case platform::MenuCommand::Left: return engine::UiCommand::Left;
+    case platform::MenuCommand::Right: return engine::UiCommand::Right;
+    case platform::MenuCommand::Submit: return engine::UiCommand::Submit;
+    case platform::MenuCommand::Cancel: return engine::UiCommand::Cancel;
+    case platform::MenuCommand::Pause: return engine::UiCommand::Pause;
+  }
+  return engine::UiCommand::Cancel;
+}
 
 engine::UiKey ToUiKey(platform::TextKey key) {
   switch (key) {
@@ -134,6 +149,11 @@ int RunWindowed(const Options& options, GameFrame& frame) {
     engine::AnalyticsClient::Instance().Flush();
   });
   frame.SetScreen(std::max(1, window.DrawableWidth()), std::max(1, window.DrawableHeight()), window.Dpi());
+  // Labels shrink to fit with the very font they are drawn in.
+  const platform::GlyphAtlas& font = renderer.Font();
+  engine::TextMetrics::Set([&font](std::string_view text, float fontSize) {
+    return engine::Vec2(font.UiTextWidth(text, fontSize), font.UiTextHeight(text, fontSize));
+  });
 
   auto renderSystem = std::make_unique<engine::RenderSystem>(renderer);
   engine::RenderSystem* render = renderSystem.get();
@@ -150,12 +170,11 @@ int RunWindowed(const Options& options, GameFrame& frame) {
 
   platform::WindowEvents events;
   IdlePolicy idlePolicy;
-  bool pausedByUser = false;
   bool worldRanLastTime = true;
   uint64_t frames = 0;
   double last = platform::Window::NowSeconds();
   int status = 0;
-  while ((!options.frames || frames < *options.frames) && !frame.ReplayFinished()) {
+  while ((!options.frames || frames < *options.frames) && !frame.ReplayFinished() && !world.QuitRequested()) {
     const double frameStart = platform::Window::NowSeconds();
     const int target = world.TargetFrameRate() > 0 ? world.TargetFrameRate() : kDefaultFrameRate;
     // The first frame after standing still must not make up for the time it stood.
@@ -172,8 +191,8 @@ int RunWindowed(const Options& options, GameFrame& frame) {
     if (events.resized || events.focusGained)
       frame.SetScreen(std::max(1, window.DrawableWidth()), std::max(1, window.DrawableHeight()), window.Dpi());
     if (events.resized || events.exposed) render->RequestRedraw();
-    if (events.escape) pausedByUser = !pausedByUser;
-    // A replay gives the world the recorded input; a person's would make it play differently.
+    // Every input enters the world here, to be taken in its next input step. A replay gives the world the
+    // recorded input instead; a person's would make it play differently.
     if (!frame.Replaying()) {
       for (const platform::PointerEvent& p : events.pointers) {
         const engine::Vec2 at(p.x, p.y);
@@ -181,30 +200,39 @@ int RunWindowed(const Options& options, GameFrame& frame) {
           case platform::PointerEvent::Kind::Press: input.Press(p.finger, at); break;
           case platform::PointerEvent::Kind::Move: input.MoveTo(p.finger, at); break;
           case platform::PointerEvent::Kind::Release: input.Release(p.finger); break;
+          case platform::PointerEvent::Kind::Hover: input.HoverAt(at); break;
+          case platform::PointerEvent::Kind::Leave: input.EndHover(); break;
         }
       }
-      frame.TypeText(events.text);
-      for (platform::TextKey key : events.textKeys) frame.PressKey(ToUiKey(key));
+      if (!events.text.empty()) input.TypeText(events.text);
+      for (platform::TextKey key : events.textKeys) input.PressKey(ToUiKey(key));
+      for (platform::MenuCommand command : events.commands) input.SendCommand(ToUiCommand(command));
+      // Leaving the window pauses the game as the pad's start button does.
+      if (events.focusLost) input.SendCommand(engine::UiCommand::Pause);
     }
-    window.SetTextInput(engine::Ui::WantsTextInput());
 
     IdlePolicy::Situation situation;
-    situation.paused = pausedByUser;
+    situation.paused = world.IsPaused();
     situation.background = (!window.HasFocus() || window.Minimized()) && !options.frames;
     situation.waitingScreen = OnWaitingScreen() && !options.benchmark;
     situation.input = events.input;
     const IdlePolicy::Decision idle = idlePolicy.Decide(frameStart, situation);
     render->SetHoldPicture(!idle.mayDraw);
-    engine::Audio::SetPaused(!idle.runWorld);  // sound holds with the game
+    // Sound holds with the game: paused, or standing still in the background.
+    engine::Audio::SetPaused(world.IsPaused() || !idle.runWorld);
     const bool lastFrame = options.frames && frames + 1 >= *options.frames;
     if (lastFrame && options.screenshot) render->RequestRedraw();
-    if (idle.runWorld) {
+    // A paused world still runs frames, for its pause menu alone (game time stands still), so the menu hears
+    // the player; between events the loop sleeps.
+    if (idle.runWorld || world.IsPaused()) {
       frame.Run(std::max(dt, 0.f));
     } else {
       render->Render();
     }
     worldRanLastTime = idle.runWorld;
     ++frames;
+    window.SetTextInput(engine::Ui::WantsTextInput());
+    window.SetNavigation(engine::Ui::WantsNavigation());
 
     if (lastFrame && options.screenshot) {
       std::vector<uint8_t> pixels;
@@ -227,6 +255,7 @@ int RunWindowed(const Options& options, GameFrame& frame) {
       // Vsync may run faster than the game wants (high refresh screens, or none at all under Xvfb).
       platform::Window::SleepSeconds(1.0 / target - spent);
     }
+    if (world.QuitRequested()) break;  // the pause menu's Quit: the program saves on the way out
   }
   if (options.screenshot && !options.frames) Log::Warning("--screenshot needs --frames N; no picture was taken");
   if (options.benchmark) {
@@ -236,6 +265,7 @@ int RunWindowed(const Options& options, GameFrame& frame) {
     std::fflush(stdout);
   }
 
+  engine::TextMetrics::Set(nullptr);
   engine::Haptics::RemoveBackend(rumbleId);
   world.SetSystem(engine::SystemSlot::Render, nullptr);  // the renderer goes with the window
   return status;

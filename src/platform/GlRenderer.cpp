@@ -226,6 +226,14 @@ void main() {
     vec2 p = abs((vUv - 0.5) * size) - (size * 0.5 - vec2(radius));
     float d = length(max(p, 0.0)) - radius;
     a = 1.0 - smoothstep(-0.75, 0.75, d);
+  } else if (mode == 4) {
+    // The rounded rectangle's rim only, a few pixels thick.
+    vec2 size = vShape.yz;
+    float radius = vShape.w;
+    float thickness = clamp(min(size.x, size.y) * 0.05, 2.5, 7.0);
+    vec2 p = abs((vUv - 0.5) * size) - (size * 0.5 - vec2(radius));
+    float d = length(max(p, 0.0)) + min(max(p.x, p.y), 0.0) - radius;
+    a = (1.0 - smoothstep(-0.75, 0.75, d)) * smoothstep(-thickness - 0.75, -thickness + 0.75, d);
   }
   fragColor = vec4(vColor.rgb, vColor.w * a);
 }
@@ -867,12 +875,13 @@ void GlRenderer::Impl::DrawUi(const RenderFrame& frame, int width, int height, R
         float mode = 0.f;
         if (q.sprite == "Circle") mode = 2.f;
         else if (q.sprite == "RoundedRect") mode = 3.f;
+        else if (q.sprite == "FocusRing") mode = 4.f;
         const float radius = std::min(q.rect.width, q.rect.height) * 0.25f;
         AppendQuad(corners, q.color, mode, q.rect.width, q.rect.height, radius);
       } else {
         const UiText& t = item.text;
         if (t.color.w <= 0.f || (t.text.empty() && t.caretIndex < 0)) continue;
-        const float lineHeight = t.fontSize * 1.15f;
+        const float lineHeight = t.fontSize * kUiLineSpacing;
         const int lines = font.LineCount(t.text);
         const float blockHeight = lineHeight * static_cast<float>(lines);
         const int column = static_cast<int>(t.align) % 3;  // left, centre, right

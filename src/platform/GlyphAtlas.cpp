@@ -1,5 +1,7 @@
 #include "platform/GlyphAtlas.h"
 
+#include "platform/UiDrawList.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -160,6 +162,14 @@ float GlyphAtlas::AdvanceTo(std::string_view text, size_t byteCount, float lineH
 
 int GlyphAtlas::LineCount(std::string_view text) const {
   return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+float GlyphAtlas::UiTextWidth(std::string_view text, float fontSize) const {
+  return MeasureWidth(text, fontSize * kUiLineSpacing);
+}
+
+float GlyphAtlas::UiTextHeight(std::string_view text, float fontSize) const {
+  return fontSize * kUiLineSpacing * static_cast<float>(LineCount(text));
 }
 
 }  // namespace burrow::platform

@@ -29,6 +29,10 @@ class GlyphAtlas {
   // Width of the first `byteCount` bytes of the last line that contains them (for carets).
   float AdvanceTo(std::string_view text, size_t byteCount, float lineHeight) const;
   int LineCount(std::string_view text) const;
+  // How large a UI label's text is drawn at `fontSize` pixels: the widest line and the height of all lines
+  // (lines kUiLineSpacing font sizes apart).
+  float UiTextWidth(std::string_view text, float fontSize) const;
+  float UiTextHeight(std::string_view text, float fontSize) const;
   // Ascent minus descent of the font over its line height: how much of a line the glyphs fill.
   float Ascent() const { return ascent_; }    // fraction of the line height above the baseline
   float Descent() const { return descent_; }  // fraction below (positive)

@@ -10,6 +10,10 @@ namespace {
 constexpr float kStickDeadZone = 0.2f;
 // Sideways drag speed of keys and stick, in screen widths per second.
 constexpr float kDragSpeed = 0.9f;
+// The stick moves the focus once past this, then again after a pause while held, then steadily.
+constexpr float kStickNavigateAt = 0.5f;
+constexpr float kStickFirstRepeat = 0.4f;   // seconds
+constexpr float kStickRepeat = 0.15f;       // seconds
 }  // namespace
 
 InputFrontEnd::InputFrontEnd() = default;
@@ -51,14 +55,22 @@ void InputFrontEnd::Handle(const SDL_Event& e) {
       Press(0, mouseX(e.button.x), mouseY(e.button.y));
       break;
     case SDL_MOUSEMOTION:
-      if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-      MoveTo(0, mouseX(e.motion.x), mouseY(e.motion.y));
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      if (mouseDown_) {
+        MoveTo(0, mouseX(e.motion.x), mouseY(e.motion.y));
+      } else {
+        Hover(mouseX(e.motion.x), mouseY(e.motion.y));
+      }
       break;
     case SDL_MOUSEBUTTONUP:
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
       mouseDown_ = false;
       MoveTo(0, mouseX(e.button.x), mouseY(e.button.y));
       Release(0);
+      Hover(mouseX(e.button.x), mouseY(e.button.y));
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) events_.push_back({PointerEvent::Kind::Leave, 0, 0.f, 0.f});
       break;
     case SDL_FINGERDOWN:
       for (int i = 0; i < kMaxTouches; ++i)
@@ -81,15 +93,7 @@ void InputFrontEnd::Handle(const SDL_Event& e) {
         }
       break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      if (e.key.repeat) break;
-      const bool down = e.type == SDL_KEYDOWN;
-      const SDL_Keycode key = e.key.keysym.sym;
-      if (key == SDLK_LEFT || key == SDLK_a) leftHeld_ = down;
-      else if (key == SDLK_RIGHT || key == SDLK_d) rightHeld_ = down;
-      else if (key == SDLK_SPACE) tapHeld_ = down;
-      break;
-    }
+    case SDL_KEYUP: HandleKey(e); break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) gamepads_.push_back(pad);
       break;
@@ -103,22 +107,116 @@ void InputFrontEnd::Handle(const SDL_Event& e) {
         }
       }
       break;
-    case SDL_CONTROLLERAXISMOTION:
+    case SDL_CONTROLLERAXISMOTION: {
+      const float v = std::clamp(static_cast<float>(e.caxis.value) / 32767.f, -1.f, 1.f);
       if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-        const float v = static_cast<float>(e.caxis.value) / 32767.f;
-        stick_ = std::abs(v) < kStickDeadZone ? 0.f : std::clamp(v, -1.f, 1.f);
+        stick_ = std::abs(v) < kStickDeadZone ? 0.f : v;
+        stickX_ = v;
+      } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        stickY_ = -v;  // SDL's y points down
       }
       break;
+    }
     case SDL_CONTROLLERBUTTONDOWN:
-    case SDL_CONTROLLERBUTTONUP:
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) tapHeld_ = e.type == SDL_CONTROLLERBUTTONDOWN;
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+      const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+      if (button == SDL_CONTROLLER_BUTTON_A) tapHeld_ = down;
+      if (!down) break;
+      if (button == SDL_CONTROLLER_BUTTON_B) Command(MenuCommand::Cancel);
+      if (button == SDL_CONTROLLER_BUTTON_START) Command(MenuCommand::Pause);
+      if (!navigation_) break;
+      if (button == SDL_CONTROLLER_BUTTON_A) Command(MenuCommand::Submit);
+      if (button == SDL_CONTROLLER_BUTTON_DPAD_UP) Command(MenuCommand::Up);
+      if (button == SDL_CONTROLLER_BUTTON_DPAD_DOWN) Command(MenuCommand::Down);
+      if (button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) Command(MenuCommand::Left);
+      if (button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) Command(MenuCommand::Right);
       break;
+    }
     default:
       break;
   }
 }
 
-void InputFrontEnd::Update(float dt) { UpdateVirtualFinger(dt); }
+void InputFrontEnd::HandleKey(const SDL_Event& e) {
+  const bool down = e.type == SDL_KEYDOWN;
+  const SDL_Keycode key = e.key.keysym.sym;
+  if (down && key == SDLK_ESCAPE) {
+    if (!e.key.repeat) Command(MenuCommand::Cancel);
+    return;
+  }
+  if (down && navigation_) {
+    // Held arrows repeat their move as the system repeats the key; a held Enter presses once.
+    switch (key) {
+      case SDLK_UP:
+      case SDLK_w: Command(MenuCommand::Up); break;
+      case SDLK_DOWN:
+      case SDLK_s: Command(MenuCommand::Down); break;
+      case SDLK_LEFT:
+      case SDLK_a: Command(MenuCommand::Left); break;
+      case SDLK_RIGHT:
+      case SDLK_d: Command(MenuCommand::Right); break;
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+      case SDLK_SPACE:
+        if (!e.key.repeat) Command(MenuCommand::Submit);
+        break;
+      default: break;
+    }
+  }
+  // Held keys are followed in both modes, so a key still held when play resumes steers.
+  if (e.key.repeat) return;
+  if (key == SDLK_LEFT || key == SDLK_a) leftHeld_ = down;
+  else if (key == SDLK_RIGHT || key == SDLK_d) rightHeld_ = down;
+  else if (key == SDLK_SPACE) tapHeld_ = down;
+}
+
+void InputFrontEnd::Hover(float x, float y) {
+  // Only where the mouse ends up matters: one hover per batch of motion.
+  if (!events_.empty() && events_.back().kind == PointerEvent::Kind::Hover) events_.pop_back();
+  events_.push_back({PointerEvent::Kind::Hover, 0, x, y});
+}
+
+void InputFrontEnd::SetNavigation(bool on) {
+  if (on == navigation_) return;
+  navigation_ = on;
+  stickDirection_ = -1;
+  if (on && virtualDown_) {
+    Release(0);
+    virtualDown_ = false;
+  }
+}
+
+void InputFrontEnd::Update(float dt) {
+  if (navigation_) {
+    UpdateStickRepeat(dt);
+  } else {
+    UpdateVirtualFinger(dt);
+  }
+}
+
+void InputFrontEnd::UpdateStickRepeat(float dt) {
+  int direction = -1;
+  if (std::max(std::abs(stickX_), std::abs(stickY_)) >= kStickNavigateAt) {
+    if (std::abs(stickX_) >= std::abs(stickY_)) {
+      direction = static_cast<int>(stickX_ > 0.f ? MenuCommand::Right : MenuCommand::Left);
+    } else {
+      direction = static_cast<int>(stickY_ > 0.f ? MenuCommand::Up : MenuCommand::Down);
+    }
+  }
+  if (direction != stickDirection_) {
+    stickDirection_ = direction;
+    stickRepeatIn_ = kStickFirstRepeat;
+    if (direction >= 0) Command(static_cast<MenuCommand>(direction));
+    return;
+  }
+  if (direction < 0) return;
+  stickRepeatIn_ -= dt;
+  if (stickRepeatIn_ <= 0.f) {
+    stickRepeatIn_ += kStickRepeat;
+    Command(static_cast<MenuCommand>(direction));
+  }
+}
 
 void InputFrontEnd::UpdateVirtualFinger(float dt) {
   const float steer = (rightHeld_ ? 1.f : 0.f) - (leftHeld_ ? 1.f : 0.f) + stick_;
@@ -151,11 +249,17 @@ void InputFrontEnd::TakeEvents(std::vector<PointerEvent>& out) {
   events_.clear();
 }
 
+void InputFrontEnd::TakeCommands(std::vector<MenuCommand>& out) {
+  out.insert(out.end(), commands_.begin(), commands_.end());
+  commands_.clear();
+}
+
 void InputFrontEnd::ReleaseAll() {
   if (mouseDown_ || virtualDown_) Release(0);
   mouseDown_ = virtualDown_ = false;
   leftHeld_ = rightHeld_ = tapHeld_ = false;
-  stick_ = 0.f;
+  stick_ = stickX_ = stickY_ = 0.f;
+  stickDirection_ = -1;
   for (int i = 0; i < kMaxTouches; ++i)
     if (touches_[i].used) {
       touches_[i].used = false;

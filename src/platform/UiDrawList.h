@@ -9,6 +9,9 @@
 
 namespace burrow::platform {
 
+// A line of UI text is this many font sizes high.
+constexpr float kUiLineSpacing = 1.15f;
+
 enum class TextAlign : uint8_t { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
                                  LowerLeft, LowerCenter, LowerRight };
 
@@ -20,7 +23,8 @@ struct UiRect {
 struct UiQuad {
   UiRect rect;
   glm::vec4 color{1.f};  // straight (not premultiplied) alpha
-  std::string sprite;      // "" = plain colour; else a sprite name ("Circle", "RoundedRect", a resource path)
+  // "" = plain colour; else a sprite name: "Circle", "RoundedRect", "FocusRing" (a rounded outline)
+  std::string sprite;
   float rotationDegrees = 0.f;  // about the rect's centre, counter-clockwise
 };
 

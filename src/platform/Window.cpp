@@ -154,7 +154,7 @@ void Window::Poll(float dt, WindowEvents& out) {
             m.focus = true;
             out.focusGained = true;
             break;
-          default: break;
+          default: m.input.Handle(e); break;
         }
         break;
       case SDL_TEXTINPUT:
@@ -180,17 +180,6 @@ void Window::Poll(float dt, WindowEvents& out) {
           SetFullscreen(!m.fullscreen);
           break;
         }
-        if (e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
-          out.escape = true;
-          break;
-        }
-        m.input.Handle(e);
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-          out.escape = true;
-          break;
-        }
         m.input.Handle(e);
         break;
       case SDL_SYSWMEVENT:
@@ -206,6 +195,7 @@ void Window::Poll(float dt, WindowEvents& out) {
   }
   m.input.Update(dt);
   m.input.TakeEvents(out.pointers);
+  m.input.TakeCommands(out.commands);
   // Not every size change comes as an event (fullscreen without a window manager), so compare.
   if (DrawableWidth() != m.reportedWidth || DrawableHeight() != m.reportedHeight) {
     m.UpdateSizes();
@@ -223,7 +213,6 @@ void Window::WaitForEvents(double seconds) {
 void Window::SwapBuffers() {
   if (!X11Session::WindowDestroyed()) SDL_GL_SwapWindow(impl_->window);
 }
-
 
 int Window::DrawableWidth() const {
   int w = 0, h = 0;
@@ -291,6 +280,8 @@ void Window::SetTextInput(bool on) {
 void Window::SetConnectionLostHandler(std::function<void()> handler) {
   X11Session::SetConnectionLostHandler(std::move(handler));
 }
+
+void Window::SetNavigation(bool on) { impl_->input.SetNavigation(on); }
 
 double Window::NowSeconds() {
   return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -38,13 +38,14 @@ struct WindowEvents {
   bool input = false;    // the player moved the mouse, pressed something, touched or typed
   bool focusLost = false;
   bool focusGained = false;
-  bool escape = false;  // back / pause
   std::vector<PointerEvent> pointers;
+  std::vector<MenuCommand> commands;  // focus moves, presses, back and pause from keys and pads
   std::string text;              // typed while text input is on, UTF-8
-  std::vector<TextKey> textKeys;  // while text input is on (Esc then edits instead of pausing)
+  std::vector<TextKey> textKeys;  // while text input is on (Esc then ends the edit instead of going back)
   void Clear() {
-    quit = closedFromOutside = resized = exposed = input = focusLost = focusGained = escape = false;
+    quit = closedFromOutside = resized = exposed = input = focusLost = focusGained = false;
     pointers.clear();
+    commands.clear();
     text.clear();
     textKeys.clear();
   }
@@ -75,6 +76,8 @@ class Window {
   InputFrontEnd& Input();
   // While on, keys edit text instead of steering.
   void SetTextInput(bool on);
+  // While on, keys and pad move the focus instead of steering (see InputFrontEnd).
+  void SetNavigation(bool on);
 
   // Runs when the connection to the display breaks (the game was killed from the display's side), just before
   // the process ends with status 0: the last moment to save. It must not touch the window.

@@ -8,6 +8,7 @@
 #include "app/ReplayFile.h"
 #include "engine/services/TempFolder.h"
 #include "fixtures/PrivateDisplay.h"
+#include "fixtures/RunProgram.h"
 #include "platform/Screenshot.h"
 
 namespace burrow::app {
@@ -101,6 +102,33 @@ TEST_F(DesktopWindowTest, TheWindowShowsTheGamesIconAndStaysAtLeast360By640) {
   // Without a window manager nothing else keeps to the hint: the game itself grows back.
   EXPECT_NE(output.find("Width: 360"), std::string::npos) << output;
   EXPECT_NE(output.find("Height: 640"), std::string::npos) << output;
+}
+
+// A person at the keyboard: Return starts the run, Esc pauses and resumes, arrows steer. The recording holds the
+// menu commands and replays headless to the same record and analytics.
+TEST_F(DesktopWindowTest, ARunPlayedWithKeysReplaysHeadlessTheSame) {
+  std::string output;
+  const int status = Play("--window 360x640 --frames 900 --record \"" + File("keys.replay").string() + "\"",
+                          "sleep 4\nxdotool windowfocus --sync $window key Return\nsleep 1\n"
+                          "xdotool key Escape\nsleep 0.5\nxdotool key Escape\n"
+                          "xdotool keydown Left\nsleep 0.5\nxdotool keyup Left",
+                          &output);
+  ASSERT_EQ(status, 0) << output;
+  std::string error;
+  const std::optional<Replay> replay = ReadReplay(File("keys.replay"), &error);
+  ASSERT_TRUE(replay) << error;
+  int commands = 0;
+  for (const ReplayFrame& frame : replay->frames)
+    for (const ReplayEvent& event : frame.events) commands += event.kind == ReplayEvent::Kind::Command;
+  EXPECT_GE(commands, 3) << "Return and both presses of Esc are in the recording";
+
+  TempFolder replayed;
+  const fixtures::ProgramRun played = fixtures::RunProgram(replayed, "--replay \"" + File("keys.replay").string() + "\"");
+  ASSERT_EQ(played.status, 0) << played.output;
+  const std::vector<nlohmann::json> events = fixtures::AnalyticsEvents(Data());
+  ASSERT_FALSE(events.empty()) << "the run was started with Return: " << output;
+  EXPECT_EQ(fixtures::AnalyticsEvents(replayed / "data"), events);
+  EXPECT_EQ(engine::testing::ReadText(replayed / "data" / "prefs.json"), engine::testing::ReadText(Data() / "prefs.json"));
 }
 
 }  // namespace

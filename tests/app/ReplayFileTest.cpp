@@ -37,7 +37,9 @@ std::vector<std::string> Lines() {
   second.dt = 0.0171234f;  // a frame time of the window: no round number
   second.clock = 17123400;
   second.events = {{.kind = Kind::Text, .text = "Zoë"}, {.kind = Kind::Key, .key = engine::UiKey::Backspace},
-                   {.kind = Kind::Cancel, .finger = 3}, {.kind = Kind::Move, .finger = 0, .x = -4.5f, .y = 1e6f}};
+                   {.kind = Kind::Cancel, .finger = 3}, {.kind = Kind::Move, .finger = 0, .x = -4.5f, .y = 1e6f},
+                   {.kind = Kind::Command, .command = engine::UiCommand::Pause},
+                   {.kind = Kind::Hover, .x = 12.5f, .y = 900.f}, {.kind = Kind::HoverEnd}};
   return {ReplayHeaderLine(Header()), ReplayFrameLine(0, first), ReplayFrameLine(1, second), ReplayEndLine(2)};
 }
 
@@ -74,12 +76,16 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
   EXPECT_EQ(first[1].x, 270.25f);
   EXPECT_EQ(first[1].y, 0.1f);
   const std::vector<ReplayEvent>& second = replay->frames[1].events;
-  ASSERT_EQ(second.size(), 4u);
+  ASSERT_EQ(second.size(), 7u);
   EXPECT_EQ(second[0].text, "Zoë");
   EXPECT_EQ(second[1].key, engine::UiKey::Backspace);
   EXPECT_EQ(second[2].kind, Kind::Cancel);
   EXPECT_EQ(second[2].finger, 3);
   EXPECT_EQ(second[3].y, 1e6f);
+  EXPECT_EQ(second[4].command, engine::UiCommand::Pause);
+  EXPECT_EQ(second[5].kind, Kind::Hover);
+  EXPECT_EQ(second[5].x, 12.5f);
+  EXPECT_EQ(second[6].kind, Kind::HoverEnd);
 }
 
 struct Damage {
@@ -132,6 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
                "line 2: event 1 (press): expected 3 values"},
         Damage{"negative finger", 1, R"({"f":0,"dt":0.01,"t":0,"in":[["release",-1]]})", "event 1 finger: expected 0"},
         Damage{"unknown key", 1, R"({"f":0,"dt":0.01,"t":0,"in":[["key","F13"]]})", "unknown key 'F13'"},
+        Damage{"unknown command", 1, R"({"f":0,"dt":0.01,"t":0,"in":[["command","Jump"]]})", "unknown command 'Jump'"},
+        Damage{"hover without a place", 1, R"({"f":0,"dt":0.01,"t":0,"in":[["hover",3]]})",
+               "event 1 (hover): expected 2 values"},
         Damage{"screen of no size", 1, R"({"f":0,"dt":0.01,"t":0,"in":[["screen",0,640,96.0]]})",
                "event 1 width: expected 1 to 16384"},
         Damage{"clock beyond its range", 1, R"({"f":0,"dt":0.01,"t":9223372036854775807})",

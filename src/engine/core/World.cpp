@@ -48,6 +48,10 @@ void World::SetFixedDeltaTime(float step) {
 
 void World::RunFrame(float frameSeconds) {
   assert(frameSeconds >= 0.f && "frame time must not be negative");
+  if (paused_) {
+    RunPausedFrame();
+    return;
+  }
   deltaTime_ = std::min(frameSeconds, kMaxFrameTime);
   time_ += deltaTime_;
   ++frameCount_;
@@ -91,6 +95,26 @@ void World::RunFrame(float frameSeconds) {
   if (WorldSystem* render = GetSystem(SystemSlot::Render)) render->Render();
 
   // 8. remove what was destroyed during the frame
+  FlushDestroys();
+  CompactLists();
+}
+
+void World::RunPausedFrame() {
+  // Game time stands still; scene loads, fixed steps, updates, tweens and sequences wait for the resume.
+  deltaTime_ = 0.f;
+  ++frameCount_;
+
+  // 3. input for the user interface alone
+  if (WorldSystem* input = GetSystem(SystemSlot::Input)) input->UpdatePausedInput();
+  if (WorldSystem* ui = GetSystem(SystemSlot::Ui)) ui->UpdatePausedInput();
+
+  // 4. starts only, so a panel opened while paused shows its set-up
+  RunPendingStarts();
+
+  // 7. draw
+  if (WorldSystem* render = GetSystem(SystemSlot::Render)) render->Render();
+
+  // 8. remove what was destroyed
   FlushDestroys();
   CompactLists();
 }

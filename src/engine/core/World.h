@@ -28,6 +28,7 @@ class WorldSystem {
   virtual void FixedStepTweens(float /*step*/) {}  // frame step 2, after OnFixedUpdate
   virtual void PhysicsStep(float /*step*/) {}      // frame step 2: simulate, then trigger callbacks
   virtual void UpdateInput() {}                    // frame step 3
+  virtual void UpdatePausedInput() { UpdateInput(); }  // the input step of a paused frame
   virtual void FrameTweens(float /*dt*/) {}        // frame step 5
   virtual void LateTweens(float /*dt*/) {}         // frame step 6, after OnLateUpdate
   virtual void Render() {}                         // frame step 7
@@ -85,6 +86,13 @@ class World {
 
   // ---- the frame --------------------------------------------------------------------------------
   void RunFrame(float frameSeconds);
+  // While paused, game time stands still: a frame only takes input for the user interface, starts what the
+  // UI opened, draws and removes what was destroyed (see RunFrame). Takes effect from the next frame.
+  bool IsPaused() const { return paused_; }
+  void SetPaused(bool paused) { paused_ = paused; }
+  // Asks the program running this world to save and end after the current frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool QuitRequested() const { return quitRequested_; }
 
   // ---- objects ----------------------------------------------------------------------------------
   // A new active object: a child of `parent`, or a root of `scene` (the active scene by default).
@@ -210,6 +218,7 @@ class World {
   void Schedule(Behaviour& behaviour);
   void Unschedule(Behaviour& behaviour);
   void RunPendingStarts();
+  void RunPausedFrame();
   void QueueDestroy(GameObject& object);
   void DestroyNow(GameObject& object);
   void DestroyTree(GameObject& object);
@@ -257,6 +266,8 @@ class World {
   uint64_t fixedStepCount_ = 0;
   bool inFixedStep_ = false;
   int targetFrameRate_ = -1;
+  bool paused_ = false;
+  bool quitRequested_ = false;
   World* previousCurrent_ = nullptr;
 };
 

@@ -12,6 +12,9 @@ InputSystem::InputSystem() {
   order_.reserve(kMaxFingers);
   queue_.reserve(kReservedEvents);
   touches_.reserve(kMaxFingers);
+  allTouches_.reserve(kMaxFingers);
+  uiQueue_.reserve(kReservedEvents);
+  uiEvents_.reserve(kReservedEvents);
   active_.reserve(kMaxFingers);
   wentDown_.reserve(kMaxFingers);
   wentUp_.reserve(kMaxFingers);
@@ -34,7 +37,11 @@ InputSystem* InputSystem::Find(const World& world) {
 
 // ---- the input step -------------------------------------------------------------------------------
 
-void InputSystem::UpdateInput() {
+void InputSystem::UpdateInput() { Step(false); }
+
+void InputSystem::UpdatePausedInput() { Step(true); }
+
+void InputSystem::Step(bool paused) {
   ++frame_;
   wentDown_.clear();
   wentUp_.clear();
@@ -50,6 +57,8 @@ void InputSystem::UpdateInput() {
     order_[kept++] = state;
   }
   order_.resize(kept);
+  if (paused && !paused_) CancelGameFingers();
+  paused_ = paused;
 
   // 2. apply what was injected, in order; what must wait stays queued
   waiting_.clear();
@@ -63,15 +72,26 @@ void InputSystem::UpdateInput() {
     }
   }
   queue_.resize(waiting);
+  // What the UI is told this frame: everything injected so far (a swap keeps both buffers' storage).
+  uiEvents_.swap(uiQueue_);
+  uiQueue_.clear();
+  for (const UiInputEvent& event : uiEvents_) {
+    if (event.kind == UiInputEvent::Kind::Hover) hover_ = event.position;
+    if (event.kind == UiInputEvent::Kind::HoverEnd) hover_.reset();
+  }
 
   // 3. the phase of every touch, the list of fingers down
   touches_.clear();
+  allTouches_.clear();
   active_.clear();
   for (FingerState* state : order_) {
     Finger& finger = state->finger;
     if (finger.isActive && !finger.wentDown)
       state->phase = finger.screenPosition != finger.lastScreenPosition ? TouchPhase::Moved : TouchPhase::Stationary;
-    touches_.push_back(Touch{finger.index, state->phase, finger.screenPosition, finger.lastScreenPosition});
+    const Touch touch{finger.index, state->phase, finger.screenPosition, finger.lastScreenPosition};
+    allTouches_.push_back(touch);
+    if (state->uiOnly) continue;
+    touches_.push_back(touch);
     if (finger.isActive) active_.push_back(&finger);
   }
 
@@ -102,8 +122,9 @@ bool InputSystem::Apply(const Event& event) {
       finger.screenPosition = finger.lastScreenPosition = finger.startScreenPosition = event.position;
       finger.startedOverGui = IsPointerOverUi(event.position);
       finger.downFrame = frame_;
+      state->uiOnly = paused_;
       order_.push_back(state);
-      wentDown_.push_back(&finger);
+      if (!state->uiOnly) wentDown_.push_back(&finger);
       return true;
     }
     case EventKind::Move:
@@ -116,11 +137,23 @@ bool InputSystem::Apply(const Event& event) {
       state->phase = event.kind == EventKind::Release ? TouchPhase::Ended : TouchPhase::Canceled;
       state->finger.isActive = false;
       state->finger.wentUp = true;
-      wentUp_.push_back(&state->finger);
+      if (!state->uiOnly) wentUp_.push_back(&state->finger);
       return true;
     }
   }
   return true;
+}
+
+void InputSystem::CancelGameFingers() {
+  // Game code hears them go up now; what they do while paused (and their release) is the UI's alone.
+  for (FingerState* state : order_) {
+    if (!state->finger.isActive || state->uiOnly) continue;
+    state->phase = TouchPhase::Canceled;
+    state->finger.isActive = false;
+    state->finger.wentDown = false;
+    state->finger.wentUp = true;
+    wentUp_.push_back(&state->finger);
+  }
 }
 
 // ---- injection ------------------------------------------------------------------------------------
@@ -139,6 +172,27 @@ void InputSystem::MoveTo(int fingerId, Vec2 position) { Queue(EventKind::Move, f
 void InputSystem::Release(int fingerId) { Queue(EventKind::Release, fingerId, Vec2(0.f)); }
 
 void InputSystem::Cancel(int fingerId) { Queue(EventKind::Cancel, fingerId, Vec2(0.f)); }
+
+void InputSystem::TypeText(std::string_view utf8) {
+  if (!utf8.empty()) Inject(UiInputEvent{.kind = UiInputEvent::Kind::Text, .text = std::string(utf8)});
+}
+
+void InputSystem::PressKey(UiKey key) { Inject(UiInputEvent{.kind = UiInputEvent::Kind::Key, .key = key}); }
+
+void InputSystem::SendCommand(UiCommand command) {
+  Inject(UiInputEvent{.kind = UiInputEvent::Kind::Command, .command = command});
+}
+
+void InputSystem::HoverAt(Vec2 position) {
+  Inject(UiInputEvent{.kind = UiInputEvent::Kind::Hover, .position = position});
+}
+
+void InputSystem::EndHover() { Inject(UiInputEvent{.kind = UiInputEvent::Kind::HoverEnd}); }
+
+void InputSystem::Inject(const UiInputEvent& event) {
+  if (uiInjectionListener_) uiInjectionListener_(event);
+  uiQueue_.push_back(event);
+}
 
 // ---- queries --------------------------------------------------------------------------------------
 

@@ -8,16 +8,24 @@
 // Events for a finger that must wait stay queued, in order, for the next frame. A press of a finger that
 // is already down moves it; moves and releases of a finger that is not down are ignored.
 // Finger-down events fire before finger-up events, each in the order the events were injected.
+//
+// Paused frames (World::IsPaused) serve the user interface alone: the first one cancels every finger that is
+// down (finger-up fires, so game code lets go), and fingers pressed while paused belong to the UI for good:
+// they fire no finger events and stay out of Touches() and ActiveFingers(), during the pause and after it.
+// Text, editing keys, commands and hover reach the UI in the input step they were injected before, paused or not.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/input/Finger.h"
 #include "engine/input/Touch.h"
+#include "engine/input/UiInput.h"
 
 namespace burrow::engine {
 
@@ -33,7 +41,7 @@ class InputSystem final : public WorldSystem {
   using PointerOverUiQuery = std::function<bool(Vec2 screenPosition)>;
 
   enum class EventKind : uint8_t { Press, Move, Release, Cancel };
-  // One injected event, as it was injected (Release and Cancel carry no position).
+  // One injected finger event, as it was injected (Release and Cancel carry no position).
   struct Event {
     EventKind kind = EventKind::Press;
     int fingerId = 0;
@@ -41,6 +49,7 @@ class InputSystem final : public WorldSystem {
   };
   // Hears every event as it is injected, whoever injects it: how a recording learns what the world was given.
   using InjectionListener = std::function<void(const Event&)>;
+  using UiInjectionListener = std::function<void(const UiInputEvent&)>;
 
   InputSystem();
   ~InputSystem() override;
@@ -50,15 +59,26 @@ class InputSystem final : public WorldSystem {
   static InputSystem* Find(const World& world);
 
   void UpdateInput() override;
+  void UpdatePausedInput() override;
 
   // ---- injection (window, tests, autopilot); applied in the next input step -------------------------
   void Press(int fingerId, Vec2 position);
   void MoveTo(int fingerId, Vec2 position);
   void Release(int fingerId);
   void Cancel(int fingerId);  // the system took the finger away (focus lost): Canceled, finger-up
+  // For the user interface: typed text, editing keys, navigation commands, the resting mouse position.
+  void TypeText(std::string_view utf8);
+  void PressKey(UiKey key);
+  void SendCommand(UiCommand command);
+  void HoverAt(Vec2 position);
+  void EndHover();
   void Inject(const Event& event);
-  // One listener at a time; an empty function removes it.
-  void SetInjectionListener(InjectionListener listener) { injectionListener_ = std::move(listener); }
+  void Inject(const UiInputEvent& event);
+  // One listener of each kind at a time; an empty function removes it.
+  void SetInjectionListener(InjectionListener listener, UiInjectionListener uiListener = nullptr) {
+    injectionListener_ = std::move(listener);
+    uiInjectionListener_ = std::move(uiListener);
+  }
 
   // ---- this frame ------------------------------------------------------------------------------------
   int TouchCount() const { return static_cast<int>(touches_.size()); }
@@ -67,6 +87,12 @@ class InputSystem final : public WorldSystem {
   // Fingers on the screen now, in the order they went down.
   const std::vector<Finger*>& ActiveFingers() const { return active_; }
   Finger* FindFinger(int fingerId);
+  // Every touch, those of fingers pressed while paused too: what the user interface follows.
+  const std::vector<Touch>& AllTouches() const { return allTouches_; }
+  // This frame's user-interface input, in the order it was injected.
+  const std::vector<UiInputEvent>& UiEvents() const { return uiEvents_; }
+  // Where the mouse rests with no button held; none when it left the window or is pressed.
+  std::optional<Vec2> HoverPosition() const { return hover_; }
 
   // ---- events: handlers may subscribe and unsubscribe (themselves too) while being called; a handler
   // added during an event hears the next one --------------------------------------------------------
@@ -91,8 +117,11 @@ class InputSystem final : public WorldSystem {
     TouchPhase phase = TouchPhase::Began;
     bool inUse = false;
     bool moved = false;  // got a move event this frame
+    bool uiOnly = false;  // pressed while paused: never reported to game code
   };
 
+  void Step(bool paused);
+  void CancelGameFingers();
   void Queue(EventKind kind, int fingerId, Vec2 position);
   bool Apply(const Event& event);  // false: the event must wait for the next frame
   FingerState* StateOf(int fingerId);
@@ -104,6 +133,11 @@ class InputSystem final : public WorldSystem {
   std::vector<FingerState*> order_;  // down or ended this frame, in the order they went down
   std::vector<Event> queue_;
   std::vector<Touch> touches_;
+  std::vector<Touch> allTouches_;
+  std::vector<UiInputEvent> uiQueue_;
+  std::vector<UiInputEvent> uiEvents_;
+  std::optional<Vec2> hover_;
+  bool paused_ = false;  // the last input step was a paused one
   std::vector<Finger*> active_;
   std::vector<Finger*> wentDown_;
   std::vector<Finger*> wentUp_;
@@ -115,6 +149,7 @@ class InputSystem final : public WorldSystem {
   bool handlersRemoved_ = false;
   PointerOverUiQuery overUi_;
   InjectionListener injectionListener_;
+  UiInjectionListener uiInjectionListener_;
   uint64_t frame_ = 0;
   uint64_t downOrder_ = 0;
 };

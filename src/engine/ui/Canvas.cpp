@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -14,7 +15,10 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
   type.Field("drawEnabled", &Canvas::drawEnabled, "whether the canvas draws (the object may stay active)");
   type.Field("sortOrder", &Canvas::sortOrder, "higher draws on top");
   type.Field("referenceResolution", &Canvas::referenceResolution, "pixels the layout was authored for");
+  type.Field("screenMatchMode", &Canvas::screenMatchMode, "how the reference resolution meets the screen");
   type.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight, "0 = match width, 1 = match height");
+  type.Field("navigable", &Canvas::navigable, "keys and pad may move the focus among its controls");
+  type.Field("onCancel", &Canvas::onCancel, "handlers for Esc / the pad's B while it is the topmost with any");
 }
 
 void Canvas::OnEnable() { UiSystem::Of(GetWorld()).RegisterCanvas(*this); }
@@ -37,6 +41,11 @@ float Canvas::ScaleFactor() const {
   float height = static_cast<float>(Screen::Height());
   float refWidth = referenceResolution.x > 0.f ? referenceResolution.x : 1080.f;
   float refHeight = referenceResolution.y > 0.f ? referenceResolution.y : 1920.f;
+  switch (screenMatchMode) {
+    case ScreenMatchMode::Expand: return std::min(width / refWidth, height / refHeight);
+    case ScreenMatchMode::Shrink: return std::max(width / refWidth, height / refHeight);
+    case ScreenMatchMode::MatchWidthOrHeight: break;
+  }
   float match = Clamp01(matchWidthOrHeight);
   return std::pow(width / refWidth, 1.f - match) * std::pow(height / refHeight, match);
 }

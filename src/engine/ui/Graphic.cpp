@@ -1,5 +1,7 @@
 #include "engine/ui/Graphic.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -11,7 +13,8 @@ void Graphic::Describe(TypeBuilder<Graphic>& type) {
 }
 
 Color Graphic::DrawColor() const {
-  return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, color.a * tint_.a};
+  // A tint may raise the alpha (a highlighted translucent button grows more solid), never past opaque.
+  return {color.r * tint_.r, color.g * tint_.g, color.b * tint_.b, std::min(1.f, color.a * tint_.a)};
 }
 
 RectTransform* Graphic::Rect() const { return GetGameObject().GetComponent<RectTransform>(); }

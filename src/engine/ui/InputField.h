@@ -1,6 +1,6 @@
 #pragma once
 // A one-line text input. A click focuses it (caret at the end); while focused it takes typed text and editing
-// keys from the window (Ui::FeedText / Ui::FeedKey). Enter, Escape (which restores the text it had when the
+// keys from the frame's input step (see UiInput.h). Enter, Escape (which restores the text it had when the
 // edit began), a press anywhere else or deactivation ends the edit and calls the end-of-edit handlers (not
 // when the field is being destroyed).
 // The text is always valid UTF-8 without control characters, at most characterLimit code points; input that
@@ -11,13 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/UiInput.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiHandler.h"
 
 namespace burrow::engine {
-
-enum class UiKey : uint8_t { Backspace, Delete, Left, Right, Home, End, Enter, Escape };
 
 class InputField : public Selectable {
  public:

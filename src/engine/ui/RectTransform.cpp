@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/VerticalLayout.h"
 
 namespace burrow::engine {
 namespace {
@@ -86,6 +87,8 @@ platform::UiRect RectTransform::LayoutInPass() {
   Vec2 anchorPoint = anchorLow + anchorBox * pivot;
 
   if (movedByCode && scale > 0.f) anchoredPosition = (movedTo - anchorPoint) / scale;
+  // A stacking parent has placed this rectangle already (its layout ran above); this one may stack its own.
+  if (auto* stack = GetGameObject().GetComponent<VerticalLayout>()) stack->Arrange(*this);
 
   Vec2 size = anchorBox + sizeDelta * scale;
   pivotPoint_ = anchorPoint + anchoredPosition * scale;

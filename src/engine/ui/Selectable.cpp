@@ -18,8 +18,16 @@ Graphic* Selectable::TargetGraphic() const {
 
 void Selectable::PlayClickSound() const { Sound::Play(clickSound); }
 
-void Selectable::ApplyTint() const {
-  if (Graphic* graphic = TargetGraphic()) graphic->SetTint(interactable ? Color{} : kDisabledTint);
+void Selectable::ApplyLook(SelectableLook look) const {
+  Graphic* graphic = TargetGraphic();
+  if (!graphic) return;
+  if (!interactable) look = SelectableLook::Disabled;
+  switch (look) {
+    case SelectableLook::Normal: graphic->SetTint(Color{}); break;
+    case SelectableLook::Highlighted: graphic->SetTint(kHighlightedTint); break;
+    case SelectableLook::Pressed: graphic->SetTint(kPressedTint); break;
+    case SelectableLook::Disabled: graphic->SetTint(kDisabledTint); break;
+  }
 }
 
 }  // namespace burrow::engine

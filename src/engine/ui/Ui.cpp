@@ -1,6 +1,7 @@
 #include "engine/ui/Ui.h"
 
 #include "engine/core/World.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/UiSystem.h"
 
 namespace burrow::engine {
@@ -12,16 +13,21 @@ UiSystem* Current() {
 }  // namespace
 
 void Ui::FeedText(std::string_view utf8) {
-  if (UiSystem* ui = Current()) ui->FeedText(utf8);
+  if (World* world = World::CurrentOrNull()) InputSystem::Of(*world).TypeText(utf8);
 }
 
 void Ui::FeedKey(UiKey key) {
-  if (UiSystem* ui = Current()) ui->FeedKey(key);
+  if (World* world = World::CurrentOrNull()) InputSystem::Of(*world).PressKey(key);
 }
 
 bool Ui::WantsTextInput() {
   UiSystem* ui = Current();
   return ui && ui->FocusedField();
+}
+
+bool Ui::WantsNavigation() {
+  UiSystem* ui = Current();
+  return ui && ui->WantsNavigation();
 }
 
 bool Ui::IsPointerOverUi(Vec2 position) {

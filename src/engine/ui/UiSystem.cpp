@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -15,17 +16,6 @@
 
 namespace burrow::engine {
 namespace {
-
-// Depth first in drawing order (an object before its children, children in order), skipping inactive objects
-// and the subtrees of nested canvases, which draw as canvases of their own.
-template <class Visit>
-void Walk(Transform& transform, const Canvas& canvas, Visit& visit) {
-  GameObject& object = transform.GetGameObject();
-  if (!object.ActiveInHierarchy()) return;
-  if (const Canvas* own = object.GetComponent<Canvas>(); own && own != &canvas) return;
-  visit(object);
-  for (size_t i = 0; i < transform.Children().size(); ++i) Walk(*transform.Children()[i], canvas, visit);
-}
 
 bool IsHit(Graphic& graphic, Vec2 position) {
   if (!graphic.raycastTarget || !graphic.IsActiveAndEnabled()) return false;
@@ -45,6 +35,22 @@ Selectable* ControlOf(Graphic& hit) {
 }
 
 glm::vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+// The focus ring: a dark outer ring and a bright inner one, so it shows on light and dark screens alike.
+constexpr float kFocusRingGap = 14.f;  // reference pixels between the control and the ring
+constexpr glm::vec4 kFocusRingOuter{0.15f, 0.08f, 0.03f, 0.55f};
+constexpr glm::vec4 kFocusRingInner{1.f, 0.86f, 0.25f, 1.f};
+constexpr const char* kFocusRingSprite = "FocusRing";
+
+Vec2 DirectionOf(UiCommand command) {
+  switch (command) {
+    case UiCommand::Up: return {0.f, 1.f};
+    case UiCommand::Down: return {0.f, -1.f};
+    case UiCommand::Left: return {-1.f, 0.f};
+    case UiCommand::Right: return {1.f, 0.f};
+    default: return {0.f, 0.f};
+  }
+}
 
 }  // namespace
 
@@ -75,7 +81,8 @@ void UiSystem::UpdateInput() {
   LayOut();
   InputSystem* input = InputSystem::Find(*world_);
   if (!input) return;
-  for (const Touch& touch : input->Touches()) {
+  // 1. pointers, those pressed while paused too
+  for (const Touch& touch : input->AllTouches()) {
     switch (touch.phase) {
       case TouchPhase::Began: PointerDown(touch.fingerId, touch.position); break;
       case TouchPhase::Moved: PointerMove(touch.fingerId, touch.position); break;
@@ -84,6 +91,88 @@ void UiSystem::UpdateInput() {
       case TouchPhase::Canceled: PointerCancel(touch.fingerId); break;
     }
   }
+  // 2. the screen the keys work on now, then text, editing keys and commands, in the order they came
+  RefreshNavigation();
+  for (const UiInputEvent& event : input->UiEvents()) {
+    switch (event.kind) {
+      case UiInputEvent::Kind::Text: FeedText(event.text); break;
+      case UiInputEvent::Kind::Key: FeedKey(event.key); break;
+      case UiInputEvent::Kind::Command: HandleCommand(event.command); break;
+      case UiInputEvent::Kind::Hover:
+      case UiInputEvent::Kind::HoverEnd: break;
+    }
+  }
+  // 3. what the resting mouse is over
+  const std::optional<Vec2> hover = input->HoverPosition();
+  Graphic* hit = hover ? Raycast(*hover) : nullptr;
+  hovered_ = hit ? ControlOf(*hit) : nullptr;
+}
+
+void UiSystem::HandleCommand(UiCommand command) {
+  Obey(command);
+  // Someone is on the keys or the pad: from now on they see where the focus is.
+  navigator_.SetVisible(true);
+  // What the command opened or closed is the screen the next one works on.
+  RefreshNavigation();
+}
+
+void UiSystem::Obey(UiCommand command) {
+  if (command == UiCommand::Pause) {
+    // Listeners may come and go while being told.
+    const std::vector<PauseListener> listeners = pauseListeners_;
+    for (const PauseListener& listener : listeners) listener.call();
+    return;
+  }
+  if (InputField* field = focused_.Get()) {
+    // The pad while a text field is being edited: A keeps the text, B restores it.
+    if (command == UiCommand::Submit) field->PressKey(UiKey::Enter);
+    if (command == UiCommand::Cancel) field->PressKey(UiKey::Escape);
+    return;
+  }
+  if (command == UiCommand::Cancel) {
+    SortCanvases();
+    for (size_t i = canvases_.size(); i-- > 0;) {
+      Canvas& canvas = *canvases_[i];
+      if (!canvas.IsDrawing() || canvas.onCancel.empty()) continue;
+      UiHandler::InvokeAll(canvas, canvas.onCancel);
+      return;
+    }
+    return;
+  }
+  if (command == UiCommand::Submit) {
+    navigator_.Submit();
+  } else {
+    navigator_.Move(DirectionOf(command));
+  }
+}
+
+void UiSystem::RefreshNavigation() {
+  SortCanvases();
+  navigator_.Refresh(canvases_);
+}
+
+bool UiSystem::WantsNavigation() {
+  SortCanvases();
+  return FocusNavigator::FindScope(canvases_) != nullptr;
+}
+
+uint64_t UiSystem::SubscribePause(std::function<void()> listener) {
+  const uint64_t id = nextListenerId_++;
+  pauseListeners_.push_back(PauseListener{id, std::move(listener)});
+  return id;
+}
+
+void UiSystem::UnsubscribePause(uint64_t id) {
+  std::erase_if(pauseListeners_, [id](const PauseListener& listener) { return listener.id == id; });
+}
+
+SelectableLook UiSystem::LookOf(const Selectable& control) const {
+  if (!control.IsInteractable()) return SelectableLook::Disabled;
+  for (const Pointer& pointer : pointers_)
+    if (pointer.over && pointer.pressed.Get() == &control) return SelectableLook::Pressed;
+  if (hovered_.Get() == &control) return SelectableLook::Highlighted;
+  if (navigator_.Visible() && navigator_.Focused() == &control) return SelectableLook::Highlighted;
+  return SelectableLook::Normal;
 }
 
 void UiSystem::LayOut() {
@@ -91,12 +180,13 @@ void UiSystem::LayOut() {
   auto visit = [](GameObject& object) {
     if (auto* rect = object.GetComponent<RectTransform>()) rect->LayoutInPass();
   };
-  for (Canvas* canvas : canvases_) Walk(canvas->GetTransform(), *canvas, visit);
+  for (Canvas* canvas : canvases_) WalkCanvas(canvas->GetTransform(), *canvas, visit);
 }
 
 void UiSystem::OnScenesUnloaded() {
   CancelPointers();
   focused_ = {};
+  hovered_ = {};
 }
 
 void UiSystem::RegisterCanvas(Canvas& canvas) {
@@ -128,7 +218,7 @@ Graphic* UiSystem::Raycast(Vec2 position) {
       for (const auto& component : object.Components())
         if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && IsHit(*graphic, position)) top = graphic;
     };
-    Walk(canvas.GetTransform(), canvas, visit);
+    WalkCanvas(canvas.GetTransform(), canvas, visit);
     if (top) return top;
   }
   return nullptr;
@@ -150,15 +240,22 @@ void UiSystem::PointerDown(int pointerId, Vec2 position) {
   if (!pointer) return;  // more fingers than we track: the extra ones press nothing
   pointer->id = pointerId;
   pointer->pressed = {};
+  pointer->over = false;
+  navigator_.FocusIfCandidate(control);
   if (!control || !control->IsInteractable()) return;
   pointer->pressed = control;
+  pointer->over = true;
   control->OnPointerDown(position);
 }
 
 void UiSystem::PointerMove(int pointerId, Vec2 position) {
   Pointer* pointer = FindPointer(pointerId);
   if (!pointer) return;
-  if (Selectable* control = pointer->pressed.Get(); control && control->IsInteractable()) control->OnPointerDrag(position);
+  Selectable* control = pointer->pressed.Get();
+  if (!control || !control->IsInteractable()) return;
+  Graphic* hit = Raycast(position);
+  pointer->over = hit && ControlOf(*hit) == control;
+  control->OnPointerDrag(position);
 }
 
 void UiSystem::PointerUp(int pointerId, Vec2 position) {
@@ -167,6 +264,7 @@ void UiSystem::PointerUp(int pointerId, Vec2 position) {
   Selectable* pressed = pointer->pressed.Get();
   pointer->id = -1;
   pointer->pressed = {};
+  pointer->over = false;
   if (!pressed || !pressed->IsInteractable()) return;
   Ref<Selectable> keep(pressed);
   pressed->OnPointerUp(position);
@@ -217,6 +315,13 @@ const platform::UiDrawList& UiSystem::BuildDrawList() {
     return items[count++];
   };
 
+  // The focus is drawn only where keys can move it now.
+  const Canvas* scope = FocusNavigator::FindScope(canvases_);
+  const Selectable* ringed = navigator_.Visible() ? navigator_.Focused() : nullptr;
+  if (ringed && (!ringed->IsInteractable() || ringed->GetGameObject().GetComponentInParent<Canvas>() != scope))
+    ringed = nullptr;
+  RectTransform::BeginLayoutPass();
+
   for (Canvas* canvasPointer : canvases_) {
     Canvas& canvas = *canvasPointer;
     if (!canvas.IsDrawing()) continue;
@@ -224,7 +329,7 @@ const platform::UiDrawList& UiSystem::BuildDrawList() {
     auto visit = [&](GameObject& object) {
       const auto& components = object.Components();
       for (const auto& component : components)
-        if (auto* control = dynamic_cast<Selectable*>(component.get())) control->ApplyTint();
+        if (auto* control = dynamic_cast<Selectable*>(component.get())) control->ApplyLook(LookOf(*control));
       for (const auto& component : components) {
         auto* graphic = dynamic_cast<Graphic*>(component.get());
         if (!graphic || !graphic->IsActiveAndEnabled()) continue;
@@ -249,13 +354,28 @@ const platform::UiDrawList& UiSystem::BuildDrawList() {
           item.text.rect = rect;
           item.text.text = label->text;
           item.text.color = ToVec4(color);
-          item.text.fontSize = label->fontSize * scale * std::abs(transform.LossyScale().y);
+          item.text.fontSize = label->FittedFontSize(label->fontSize * scale * std::abs(transform.LossyScale().y),
+                                                     Vec2(rect.width, rect.height));
           item.text.align = label->alignment;
           item.text.caretIndex = label->CaretByte();
         }
       }
     };
-    Walk(canvas.GetTransform(), canvas, visit);
+    WalkCanvas(canvas.GetTransform(), canvas, visit);
+    if (ringed && &canvas == scope) {
+      if (auto* rect = ringed->GetGameObject().GetComponent<RectTransform>()) {
+        const platform::UiRect around = rect->DrawRect();
+        for (int ring = 0; ring < 2; ++ring) {
+          const float gap = kFocusRingGap * scale * (ring == 0 ? 1.35f : 1.f);
+          platform::UiDrawItem& item = next();
+          item.kind = platform::UiDrawItem::Kind::Quad;
+          item.quad.rect = {around.x - gap, around.y - gap, around.width + gap * 2.f, around.height + gap * 2.f};
+          item.quad.color = ring == 0 ? kFocusRingOuter : kFocusRingInner;
+          item.quad.sprite = kFocusRingSprite;
+          item.quad.rotationDegrees = 0.f;
+        }
+      }
+    }
   }
   items.resize(count);
   return drawList_;

@@ -7,21 +7,29 @@
 // holds the point. The topmost hit (highest canvas sort order, then latest in drawing order) takes the
 // pointer and hands it to the nearest control on its object or above it. A click is a press and a release
 // over the same control.
+//
+// Keys and pad: the input step hands over typed text and editing keys (to the text field being edited) and
+// commands: moves and Submit go to the FocusNavigator, Cancel to the topmost drawing canvas with onCancel
+// handlers (or, while a text field is edited, ends the edit restoring its text), Pause to every pause listener.
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Handle.h"
 #include "engine/core/Maths.h"
 #include "engine/core/World.h"
+#include "engine/input/UiInput.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "platform/UiDrawList.h"
 
 namespace burrow::engine {
 
 class Canvas;
 class Graphic;
-class Selectable;
 
 class UiSystem : public WorldSystem {
  public:
@@ -36,8 +44,9 @@ class UiSystem : public WorldSystem {
   static UiSystem& Of(World& world);
   static UiSystem* Find(const World& world);
 
-  // Frame step 3, after the input layer: lays out every canvas, then feeds this frame's touches in as
-  // pointer events (Began = down, Moved = move, Ended = up, Canceled = forgotten).
+  // Frame step 3, after the input layer (paused frames too): lays out every canvas, feeds this frame's touches
+  // in as pointer events (Began = down, Moved = move, Ended = up, Canceled = forgotten), then its text, keys
+  // and commands, and finds what the resting mouse is over.
   void UpdateInput() override;
   void OnScenesUnloaded() override;
 
@@ -72,19 +81,45 @@ class UiSystem : public WorldSystem {
   void ClearFocus(const InputField* field);
   void FeedText(std::string_view utf8);
   void FeedKey(UiKey key);
+  void HandleCommand(UiCommand command);
+
+  // Whether keys and pad should move the focus rather than play: a screen with controls is up (the window
+  // asks each frame; while a text field is edited its keys go to the field, the pad's A and B end the edit).
+  // Changes nothing: only the input step moves the focus.
+  bool WantsNavigation();
+  const FocusNavigator& Navigator() const { return navigator_; }
+  // The control the resting mouse is over, as of the last input step.
+  Selectable* Hovered() const { return hovered_.Get(); }
+  // How a control should look now: pressed under a pointer, highlighted under the mouse or the shown focus.
+  SelectableLook LookOf(const Selectable& control) const;
+
+  // Called for every Pause command (the pad's start button, the window losing focus).
+  uint64_t SubscribePause(std::function<void()> listener);
+  void UnsubscribePause(uint64_t id);
 
  private:
   struct Pointer {
     int id = -1;
     Ref<Selectable> pressed;
+    bool over = false;  // still over the control it pressed
+  };
+  struct PauseListener {
+    uint64_t id = 0;
+    std::function<void()> call;
   };
   Pointer* FindPointer(int pointerId);
   void SortCanvases();
+  void RefreshNavigation();
+  void Obey(UiCommand command);
 
   World* world_ = nullptr;
   std::vector<Canvas*> canvases_;
   std::array<Pointer, kMaxPointers> pointers_{};
   Ref<InputField> focused_;
+  Ref<Selectable> hovered_;
+  FocusNavigator navigator_;
+  std::vector<PauseListener> pauseListeners_;
+  uint64_t nextListenerId_ = 1;
   platform::UiDrawList drawList_;
 };
 

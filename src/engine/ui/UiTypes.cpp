@@ -15,6 +15,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiHandler.h"
+#include "engine/ui/VerticalLayout.h"
 
 namespace burrow::engine {
 namespace {
@@ -92,6 +93,8 @@ void RegisterUiTypes() {
   EnumRegistry::Instance().Register<TextAlign>(
       "TextAlign", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3}, {"MiddleCenter", 4},
                     {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
+  EnumRegistry::Instance().Register<ScreenMatchMode>(
+      "ScreenMatchMode", {{"MatchWidthOrHeight", 0}, {"Expand", 1}, {"Shrink", 2}});
   RegisterCodec<UiHandler>(
       "handler {\"target\": id, \"method\": name}", DecodeUiHandler,
       [](const UiHandler& handler) { return nlohmann::json{{"target", nullptr}, {"method", handler.method}}; });
@@ -106,6 +109,7 @@ void RegisterUiTypes() {
   types.Register<Toggle>("Toggle");
   types.Register<Slider>("Slider");
   types.Register<InputField>("InputField");
+  types.Register<VerticalLayout>("VerticalLayout");
 }
 
 }  // namespace burrow::engine

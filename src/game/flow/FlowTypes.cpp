@@ -12,6 +12,7 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/DeathMenuState.h"
 #include "game/flow/FinishMenuState.h"
+#include "game/flow/PauseMenu.h"
 
 namespace burrow::game {
 
@@ -28,6 +29,7 @@ void RegisterFlowTypes() {
   registry.Register<PlayerNicknameManager>("PlayerNicknameManager");
   registry.Register<DeathMenuState>("DeathMenuState");
   registry.Register<FinishMenuState>("FinishMenuState");
+  registry.Register<PauseMenu>("PauseMenu");
 }
 
 }  // namespace burrow::game

@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Toggle.h"
 #include "game/flow/MainMenuState.h"
+#include "game/flow/PauseMenu.h"
 #include "game/progress/PlayerData.h"
 #include "game/services/Analytics.h"
 
@@ -54,12 +55,23 @@ void SettingsMenu::ToggleMusic() {
 }
 
 void SettingsMenu::GoToMainMenu() {
+  if (PauseMenu* pause = openedFrom_.Get()) {
+    openedFrom_ = {};
+    if (engine::Canvas* settings = settingsCanvas.Get()) settings->GetGameObject().SetActive(false);
+    pause->ShowPanel();
+    return;
+  }
   engine::Canvas* menu = mainMenuCanvas.Get();
   if (menu) {
     if (auto* state = menu->GetGameObject().GetComponent<MainMenuState>()) state->isSettingsMenuActive = false;
   }
   if (engine::Canvas* settings = settingsCanvas.Get()) settings->GetGameObject().SetActive(false);
   if (menu) menu->GetGameObject().SetActive(true);
+}
+
+void SettingsMenu::OpenOver(PauseMenu& pauseMenu) {
+  openedFrom_ = &pauseMenu;
+  if (engine::Canvas* settings = settingsCanvas.Get()) settings->GetGameObject().SetActive(true);
 }
 
 engine::Toggle* SettingsMenu::VibrationToggle() const { return ToggleOn(vibrationToggle); }

@@ -1,5 +1,6 @@
 #pragma once
-// The settings screen opened from the main menu: the sound, music and vibration switches and the way back.
+// The settings screen opened from the main menu or the pause menu: the sound, music and vibration switches,
+// the nickname and the way back to wherever it was opened from.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
@@ -10,6 +11,8 @@ class Toggle;
 }  // namespace burrow::engine
 
 namespace burrow::game {
+
+class PauseMenu;
 
 class SettingsMenu : public engine::Behaviour {
  public:
@@ -26,8 +29,11 @@ class SettingsMenu : public engine::Behaviour {
   // The Sound and Music toggles' change handlers: store the switch at once and apply it.
   void ToggleSound();
   void ToggleMusic();
-  // Closes the screen and lets touches start the run again.
+  // Closes the screen and lets touches start the run again; opened over the pause menu, it returns there
+  // instead and leaves the main menu alone.
   void GoToMainMenu();
+  // Opens the screen on behalf of the pause menu.
+  void OpenOver(PauseMenu& pauseMenu);
 
   // Puts the toggles in the stored positions; a change fires their handlers as a click would.
   void OnStart() override;
@@ -35,6 +41,8 @@ class SettingsMenu : public engine::Behaviour {
  private:
   engine::Toggle* VibrationToggle() const;
   static engine::Toggle* ToggleOn(const engine::ObjectRef& object);
+
+  engine::Ref<PauseMenu> openedFrom_ = {};
 };
 
 }  // namespace burrow::game

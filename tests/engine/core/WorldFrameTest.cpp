@@ -64,15 +64,18 @@ class WorldFrameTest : public testing::Test {
  protected:
   void SetUp() override { gJournal = &journal; }
   void TearDown() override { gJournal = nullptr; }
+  void InstallSpies() {
+    world.SetSystem(SystemSlot::Tweens, std::make_unique<TweenSpy>());
+    world.SetSystem(SystemSlot::Physics, std::make_unique<PhysicsSpy>());
+    world.SetSystem(SystemSlot::Input, std::make_unique<InputSpy>());
+    world.SetSystem(SystemSlot::Render, std::make_unique<RenderSpy>());
+  }
   std::vector<std::string> journal;
   World world;
 };
 
 TEST_F(WorldFrameTest, OneFrameRunsItsStepsInOrder) {
-  world.SetSystem(SystemSlot::Tweens, std::make_unique<TweenSpy>());
-  world.SetSystem(SystemSlot::Physics, std::make_unique<PhysicsSpy>());
-  world.SetSystem(SystemSlot::Input, std::make_unique<InputSpy>());
-  world.SetSystem(SystemSlot::Render, std::make_unique<RenderSpy>());
+  InstallSpies();
   GameObject& object = world.CreateObject("o");
   object.AddComponent<Recorder>();
   auto* sequences = object.AddComponent<SequenceUser>();
@@ -85,6 +88,37 @@ TEST_F(WorldFrameTest, OneFrameRunsItsStepsInOrder) {
   EXPECT_EQ(journal, (std::vector<std::string>{"r.start", "r.fixed", "fixedTweens", "physics", "fixedSequence",
                                                "input", "r.update", "tweens", "frameSequence", "r.late",
                                                "lateTweens", "render"}));
+}
+
+TEST_F(WorldFrameTest, APausedFrameOnlyTakesInputStartsWhatOpenedDrawsAndRemoves) {
+  InstallSpies();
+  GameObject& object = world.CreateObject("o");
+  const ObjectRef objectRef = &object;
+  object.AddComponent<Recorder>();
+  auto* sequences = object.AddComponent<SequenceUser>();
+  sequences->StartSequence(sequences->EveryFrame());
+  GameObject& doomed = world.CreateObject("doomed");
+  doomed.AddComponent<Recorder>()->label = "doomed";
+  world.RunFrame(0.02f);
+  world.SetPaused(true);
+  world.CreateObject("opened").AddComponent<Recorder>()->label = "opened";  // a panel the pause brings up
+  world.Destroy(doomed);
+  world.Destroy(object, 0.01f);  // game time stands still, so this waits for the resume
+  const double time = world.Time();
+  journal.clear();
+
+  world.RunFrame(0.5f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"input", "opened.start", "render", "doomed.disable", "doomed.destroy"}));
+  EXPECT_EQ(world.Time(), time);
+  EXPECT_EQ(world.DeltaTime(), 0.f);
+  EXPECT_TRUE(objectRef.IsAlive());
+
+  world.SetPaused(false);
+  journal.clear();
+  world.RunFrame(0.02f);
+  ASSERT_FALSE(journal.empty());
+  EXPECT_EQ(journal.front(), "r.fixed") << "the game carries on where it stood";
+  EXPECT_FALSE(objectRef.IsAlive());
 }
 
 TEST_F(WorldFrameTest, FixedStepsCatchUpWithFrameTimeAndLongFramesAreCapped) {

@@ -152,5 +152,63 @@ TEST_F(InputTest, UpEventCarriesTheLastPositionAndCancelEndsTheTouch) {
   EXPECT_TRUE(Touches().empty());
 }
 
+TEST_F(InputTest, PausingLetsGoOfHeldFingersAndWhatIsPressedWhilePausedNeverReachesTheGame) {
+  std::vector<std::string> events;
+  Input::OnFingerDown([&](Finger& f) { events.push_back("down " + std::to_string(f.index)); });
+  Input::OnFingerUp([&](Finger& f) { events.push_back("up " + std::to_string(f.index)); });
+  InputSystem& input = InputSystem::Of(world);
+  Input::Press(0, Vec2(10.f, 10.f));  // steering when the pause comes
+  Frame();
+
+  world.SetPaused(true);
+  Input::Press(1, Vec2(50.f, 50.f));  // a click on the pause menu
+  Frame();
+  EXPECT_EQ(events, (Expected{"down 0", "up 0"})) << "the held finger is let go of, the new one is not told";
+  EXPECT_EQ(Touches(), (Expected{"0:Canceled@10,10"}));
+  ASSERT_EQ(input.AllTouches().size(), 2u) << "the user interface follows both";
+  EXPECT_EQ(input.AllTouches()[1].phase, TouchPhase::Began);
+
+  Input::MoveTo(0, Vec2(30.f, 10.f));  // the real mouse was still held: its moves and release go nowhere
+  Input::Release(0);
+  Frame();
+  world.SetPaused(false);
+  Input::MoveTo(1, Vec2(60.f, 50.f));
+  Frame();
+  Input::Release(1);
+  Frame();
+  EXPECT_EQ(events, (Expected{"down 0", "up 0"})) << "after the pause too";
+  EXPECT_TRUE(Touches().empty());
+  EXPECT_TRUE(Input::ActiveFingers().empty());
+  ASSERT_EQ(input.AllTouches().size(), 1u);
+  EXPECT_EQ(input.AllTouches()[0].phase, TouchPhase::Ended);
+
+  Input::Press(1, Vec2(5.f, 5.f));  // a new press after the pause is the game's again
+  Frame();
+  Frame();
+  EXPECT_EQ(events, (Expected{"down 0", "up 0", "down 1"}));
+}
+
+TEST_F(InputTest, TextKeysAndCommandsAreHandedOverInTheNextInputStepInOrder) {
+  InputSystem& input = InputSystem::Of(world);
+  input.TypeText("ab");
+  input.SendCommand(UiCommand::Down);
+  input.PressKey(UiKey::Backspace);
+  input.HoverAt(Vec2(7.f, 8.f));
+  EXPECT_TRUE(input.UiEvents().empty()) << "nothing before the input step";
+  Frame();
+  ASSERT_EQ(input.UiEvents().size(), 4u);
+  EXPECT_EQ(input.UiEvents()[0].text, "ab");
+  EXPECT_EQ(input.UiEvents()[1].command, UiCommand::Down);
+  EXPECT_EQ(input.UiEvents()[2].key, UiKey::Backspace);
+  EXPECT_EQ(input.HoverPosition(), Vec2(7.f, 8.f));
+  world.SetPaused(true);
+  input.EndHover();
+  input.SendCommand(UiCommand::Cancel);
+  Frame();
+  ASSERT_EQ(input.UiEvents().size(), 2u) << "a paused frame hands them over too, and only the new ones";
+  EXPECT_EQ(input.UiEvents()[1].command, UiCommand::Cancel);
+  EXPECT_FALSE(input.HoverPosition());
+}
+
 }  // namespace
 }  // namespace burrow::engine

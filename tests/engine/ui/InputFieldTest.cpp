@@ -55,42 +55,42 @@ class InputFieldTest : public UiFixture {
 };
 
 TEST_F(InputFieldTest, TypingEditsAtTheCaretAndEnterEndsTheEdit) {
-  Ui::FeedText("ignored");  // nothing is focused yet
+  Ui().FeedText("ignored");  // nothing is focused yet
   EXPECT_EQ(field->Text(), "");
   Tap(kOnField);
   ASSERT_TRUE(field->IsFocused());
   EXPECT_TRUE(Ui::WantsTextInput());
 
-  Ui::FeedText("Wrm");
-  Ui::FeedKey(UiKey::Left);
-  Ui::FeedKey(UiKey::Left);
-  Ui::FeedText("o");  // "Worm"
-  Ui::FeedKey(UiKey::End);
-  Ui::FeedText("\xC3\xA9!");
-  Ui::FeedKey(UiKey::Backspace);  // removes "!"
-  Ui::FeedKey(UiKey::Backspace);  // removes the two-byte "é" whole
-  Ui::FeedText("\xFF" "2\xC3");     // only the "2" is well formed
+  Ui().FeedText("Wrm");
+  Ui().FeedKey(UiKey::Left);
+  Ui().FeedKey(UiKey::Left);
+  Ui().FeedText("o");  // "Worm"
+  Ui().FeedKey(UiKey::End);
+  Ui().FeedText("\xC3\xA9!");
+  Ui().FeedKey(UiKey::Backspace);  // removes "!"
+  Ui().FeedKey(UiKey::Backspace);  // removes the two-byte "é" whole
+  Ui().FeedText("\xFF" "2\xC3");     // only the "2" is well formed
   EXPECT_EQ(field->Text(), "Worm2");
   EXPECT_EQ(field->CaretIndex(), 5u);
   EXPECT_EQ(label->Text(), "Worm2");
   EXPECT_EQ(label->CaretByte(), 5);
   EXPECT_EQ(counter->calls, 0);
 
-  Ui::FeedKey(UiKey::Enter);
+  Ui().FeedKey(UiKey::Enter);
   EXPECT_FALSE(field->IsFocused());
   EXPECT_EQ(counter->calls, 1);
   EXPECT_EQ(label->CaretByte(), -1);
-  Ui::FeedText("late");
+  Ui().FeedText("late");
   EXPECT_EQ(field->Text(), "Worm2");
 }
 
 TEST_F(InputFieldTest, LengthIsCappedInCodePoints) {
   Tap(kOnField);
-  Ui::FeedText(std::string(20, 'a'));
-  Ui::FeedText("\xF0\x9F\x90\x9B\xF0\x9F\x90\x9B\xF0\x9F\x90\x9B\xF0\x9F\x90\x9B\xF0\x9F\x90\x9B");  // five worms
+  Ui().FeedText(std::string(20, 'a'));
+  Ui().FeedText("\xF0\x9F\x90\x9B\xF0\x9F\x90\x9B\xF0\x9F\x90\x9B\xF0\x9F\x90\x9B\xF0\x9F\x90\x9B");  // five worms
   EXPECT_EQ(utf8::CodePointCount(field->Text()), 24u);
   EXPECT_EQ(field->Text(), std::string(20, 'a') + "\xF0\x9F\x90\x9B\xF0\x9F\x90\x9B\xF0\x9F\x90\x9B\xF0\x9F\x90\x9B");
-  Ui::FeedText("b");
+  Ui().FeedText("b");
   EXPECT_EQ(utf8::CodePointCount(field->Text()), 24u);
 
   field->SetText(std::string(40, 'z') + "\x80");
@@ -100,7 +100,7 @@ TEST_F(InputFieldTest, LengthIsCappedInCodePoints) {
 TEST_F(InputFieldTest, PressingElsewhereOrEscapeEndsTheEdit) {
   field->SetText("Sam");
   Tap(kOnField);
-  Ui::FeedText("my");
+  Ui().FeedText("my");
   Ui().PointerDown(0, kElsewhere);
   EXPECT_FALSE(field->IsFocused());
   EXPECT_EQ(counter->calls, 1);
@@ -108,10 +108,34 @@ TEST_F(InputFieldTest, PressingElsewhereOrEscapeEndsTheEdit) {
   EXPECT_EQ(field->Text(), "Sammy");
 
   Tap(kOnField);
-  Ui::FeedKey(UiKey::Backspace);
-  Ui::FeedKey(UiKey::Escape);
+  Ui().FeedKey(UiKey::Backspace);
+  Ui().FeedKey(UiKey::Escape);
   EXPECT_EQ(field->Text(), "Sammy") << "escape restores the text the edit began with";
   EXPECT_EQ(counter->calls, 2);
+}
+
+TEST_F(InputFieldTest, TypingReachesTheFieldInTheInputStepSoTheEditEndsInsideAFrame) {
+  Tap(kOnField);
+  uint64_t endedInFrame = 0;
+  field->AddEndEditListener([&](const std::string&) { endedInFrame = world.FrameCount(); });
+  Ui::FeedText("Bob");
+  Ui::FeedKey(UiKey::Enter);
+  EXPECT_EQ(field->Text(), "") << "nothing reaches the field between frames";
+  EXPECT_EQ(counter->calls, 0);
+  world.RunFrame(1.f / 60.f);
+  EXPECT_EQ(field->Text(), "Bob");
+  EXPECT_EQ(counter->calls, 1);
+  EXPECT_EQ(endedInFrame, world.FrameCount()) << "the end-of-edit handlers ran inside the frame";
+}
+
+TEST_F(InputFieldTest, TypingWhilePausedStillReachesTheField) {
+  world.SetPaused(true);
+  Tap(kOnField);
+  Ui::FeedText("Al");
+  Ui::FeedKey(UiKey::Enter);
+  world.RunFrame(1.f / 60.f);
+  EXPECT_EQ(field->Text(), "Al");
+  EXPECT_EQ(counter->calls, 1);
 }
 
 }  // namespace

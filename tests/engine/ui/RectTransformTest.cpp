@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "engine/core/Screen.h"
+#include "engine/ui/TextMetrics.h"
+#include "engine/ui/VerticalLayout.h"
 #include "UiFixture.h"
 
 namespace burrow::engine::uitest {
@@ -94,6 +98,84 @@ TEST_F(RectTransformTest, CanvasScaleBlendsWidthAndHeightOnOtherShapes) {
     canvas.matchWidthOrHeight = c.match;
     EXPECT_NEAR(canvas.ScaleFactor(), c.scale, 1e-4) << c.width << "x" << c.height << " match " << c.match;
   }
+}
+
+TEST_F(RectTransformTest, ExpandFitsTheWholeReferenceOnAnyShapeAndShrinkCoversTheScreen) {
+  const struct {
+    int width, height;
+    float expand, shrink;
+  } cases[] = {
+      {540, 960, 0.5f, 0.5f},      {1280, 720, 0.375f, 1280.f / 1080.f}, {1000, 1000, 1000.f / 1920.f, 1000.f / 1080.f},
+      {1080, 2400, 1.f, 1.25f},    {3840, 2160, 1.125f, 3840.f / 1080.f},
+  };
+  Canvas& canvas = MakeCanvas();
+  for (const auto& c : cases) {
+    Screen::SetSize(c.width, c.height);
+    canvas.screenMatchMode = ScreenMatchMode::Expand;
+    EXPECT_NEAR(canvas.ScaleFactor(), c.expand, 1e-4) << c.width << "x" << c.height;
+    canvas.screenMatchMode = ScreenMatchMode::Shrink;
+    EXPECT_NEAR(canvas.ScaleFactor(), c.shrink, 1e-4) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(RectTransformTest, AVerticalLayoutStacksActiveChildrenAndGrowsWithThem) {
+  Canvas& canvas = MakeCanvas();
+  RectTransform& panel = MakeRect("panel", canvas.GetTransform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 10}});
+  auto* stack = panel.GetGameObject().AddComponent<VerticalLayout>();
+  stack->paddingTop = 20;
+  stack->paddingBottom = 30;
+  stack->paddingSides = 50;
+  stack->spacing = 10;
+  stack->fitHeight = true;
+  RectTransform& title = MakeRect("title", panel.GetTransform(), {{0, 0}, {0, 0}, {0, 0}, {123, 456}, {0, 100}});
+  RectTransform& hidden = MakeRect("hidden", panel.GetTransform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 500}});
+  hidden.GetGameObject().SetActive(false);
+  RectTransform& row = MakeRect("row", panel.GetTransform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 60}});
+
+  // 20 + 100 + 10 + 60 + 30 = 220 tall, centred on the 1080 x 1920 screen.
+  ExpectRect(panel.ScreenRect(), 240, 850, 600, 220);
+  ExpectRect(title.ScreenRect(), 290, 1070 - 20 - 100, 500, 100);
+  ExpectRect(row.ScreenRect(), 290, 1070 - 130 - 60, 500, 60);
+
+  hidden.GetGameObject().SetActive(true);  // a row added between them pushes the next one down
+  ExpectRect(panel.ScreenRect(), 240, 850 - 255, 600, 730);
+  ExpectRect(row.ScreenRect(), 290, 1325 - 640 - 60, 500, 60);
+}
+
+TEST_F(RectTransformTest, LabelsShrinkTextThatWouldOverflowTheirBox) {
+  // Stand-in font: every character 0.5 font sizes wide, lines 1.2 font sizes high.
+  TextMetrics::Set([](std::string_view text, float size) {
+    return Vec2(0.5f * size * static_cast<float>(text.size()), 1.2f * size);
+  });
+  Canvas& canvas = MakeCanvas();
+  Label& label = *MakeRect("label", canvas.GetTransform(), {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {400, 100}})
+                      .GetGameObject()
+                      .AddComponent<Label>();
+  label.fontSize = 50;
+  const struct {
+    const char* text;
+    bool shrink;
+    float drawnSize;
+  } cases[] = {
+      {"short", true, 50.f},           // 125 wide: fits as it is
+      {"sixteen letters!", true, 50.f},  // exactly 400 wide
+      {"thirty-two letters, far too long", true, 25.f},
+      {"thirty-two letters, far too long", false, 50.f},
+  };
+  for (const auto& c : cases) {
+    label.text = c.text;
+    label.shrinkToFit = c.shrink;
+    float drawn = 0.f;
+    for (const platform::UiDrawItem& item : Ui().BuildDrawList().items)
+      if (item.kind == platform::UiDrawItem::Kind::Text) drawn = item.text.fontSize;
+    EXPECT_NEAR(drawn, c.drawnSize, 1e-3) << c.text;
+  }
+  label.shrinkToFit = true;
+  label.fontSize = 90;  // 108 high in a box of 100
+  label.text = "tall";
+  EXPECT_NEAR(label.FittedFontSize(90.f, {400.f, 100.f}), 100.f / 1.2f, 1e-3);
+  TextMetrics::Set(nullptr);
+  EXPECT_EQ(label.FittedFontSize(90.f, {10.f, 10.f}), 90.f) << "nothing is fitted without a font";
 }
 
 TEST_F(RectTransformTest, TransformScaleShrinksWhatIsDrawnAboutThePivot) {
