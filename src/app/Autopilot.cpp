@@ -57,7 +57,7 @@ float HeadRadius(const game::PlayerCharacterController& worm) {
 }  // namespace
 
 Autopilot::Autopilot(engine::World& world, uint64_t seed, AutopilotSettings settings)
-    : world_(&world), settings_(settings) {
+    : world_(&world), settings_(settings), reactions_(seed ^ 0xc2b2ae3d27d4eb4full) {
   AddRule(std::make_unique<StayOnTrackRule>(kWormHalfWidth));
   AddRule(std::make_unique<DrillRule>());
   AddRule(std::make_unique<BarrierRule>());
@@ -123,9 +123,12 @@ void Autopilot::NoteState(const std::string& state) {
     phase_ = Phase::Menu;
   } else if (state == "CoreGameState") {
     phase_ = Phase::Running;
-    Log::Info("Autopilot: run started, steering from lane " + LaneName(lane_));
+    const std::string skill = AutopilotSkill::Name(settings_.skill.level);
+    Log::Info(settings_.skill.steers ? "Autopilot: run started, steering from lane " + LaneName(lane_) + " as " + skill
+                                     : "Autopilot: run started, hands off as " + skill);
     for (const auto& rule : rules_) rule->StartRun();
-    nextPlan_ = 0.0;
+    nextLook_ = 0.0;
+    pending_.reset();
   } else if (phase_ == Phase::Running) {
     phase_ = Phase::Over;
     Log::Info("Autopilot: the run ended in " + state);
@@ -214,12 +217,13 @@ bool Autopilot::TapForSpeed(game::CoreGameState& core) {
     return false;
   }
   Release();
+  if (!settings_.skill.tapsInRunUp) return true;
   if (runUpTapsFrom_ == kNoRunUp) {
     Log::Info("Autopilot: tapping to speed up");
     runUpTapsFrom_ = speedTaps_;
   }
   const double now = world_->Time();
-  if (lastTap_ >= 0.0 && now - lastTap_ < kSpeedTapSeconds) return true;
+  if (lastTap_ >= 0.0 && now - lastTap_ < settings_.skill.runUpTapSeconds) return true;
   Tap(*at);
   lastTap_ = now;
   ++speedTaps_;
@@ -230,14 +234,17 @@ bool Autopilot::TapForSpeed(game::CoreGameState& core) {
 
 void Autopilot::Steer(game::PlayerCharacterController& worm) {
   game::SlideRotateMovement* steering = worm.slideRotateMovement.Get();
-  if (!steering || !worm.IsMoving() || !steering->IsInputEnabled()) {
+  if (!settings_.skill.steers || !steering || !worm.IsMoving() || !steering->IsInputEnabled()) {
     Release();
     return;
   }
   const engine::Vec3 head = worm.GetSplinePointPosition(0);
-  if (world_->Time() >= nextPlan_) {
-    Plan(worm, head.x, head.z);
-    nextPlan_ = world_->Time() + kReplanSeconds;
+  const double now = world_->Time();
+  if (!pending_ && now >= nextLook_) Look(worm, head.x, head.z);
+  if (pending_ && now >= pending_->actAt) {
+    Act(pending_->choice);
+    pending_.reset();
+    nextLook_ = now + settings_.skill.lookEverySeconds;
   }
 
   // Where the head is heading: the part of the drag it has not taken yet is still to come.
@@ -258,7 +265,7 @@ void Autopilot::Steer(game::PlayerCharacterController& worm) {
   }
   const float width = static_cast<float>(engine::Screen::Width());
   const float pixelsPerMetre = width / 10.f / std::max(steering->sensitivity, 1e-3f);
-  const float maxStep = kDragPixelsPerSecond * world_->DeltaTime();
+  const float maxStep = settings_.skill.dragPixelsPerSecond * world_->DeltaTime();
   const float step = std::clamp(error * pixelsPerMetre, -maxStep, maxStep);
   const float x = finger_.x + step;
   if (x < kEdgeMarginPixels || x > width - kEdgeMarginPixels) {
@@ -269,7 +276,7 @@ void Autopilot::Steer(game::PlayerCharacterController& worm) {
   engine::Input::MoveTo(kFingerId, finger_);
 }
 
-void Autopilot::Plan(game::PlayerCharacterController& worm, float headX, float headZ) {
+void Autopilot::Look(game::PlayerCharacterController& worm, float headX, float headZ) {
   game::SlideRotateMovement& steering = *worm.slideRotateMovement.Get();
   const float band = steering.slideLimit > 0.f ? steering.slideLimit : 1.f;
   ahead_.time = world_->Time();
@@ -298,7 +305,10 @@ void Autopilot::Plan(game::PlayerCharacterController& worm, float headX, float h
     if (std::string note = rule->TakeNote(); !note.empty()) Log::Info("Autopilot: " + note);
   }
 
-  const LaneChoice choice = ChooseLane(ahead_, rules_);
+  pending_ = Pending{ChooseLane(ahead_, rules_, settings_.skill.lanesOnly), world_->Time() + ReactionSeconds()};
+}
+
+void Autopilot::Act(const LaneChoice& choice) {
   if (choice.lane != lane_) {
     const bool sentence = choice.reason.rfind("to ", 0) == 0;
     Log::Info("Autopilot: steering to lane " + LaneName(choice.lane) +
@@ -308,6 +318,18 @@ void Autopilot::Plan(game::PlayerCharacterController& worm, float headX, float h
     lane_ = choice.lane;
   }
   targetX_ = choice.x;
+}
+
+double Autopilot::ReactionSeconds() {
+  const AutopilotSkill& skill = settings_.skill;
+  if (skill.reactMaxSeconds <= 0.f && skill.lapseChance <= 0.f) return 0.0;
+  auto between = [this](float from, float to) {
+    return to > from ? std::uniform_real_distribution<double>(from, to)(reactions_) : double{from};
+  };
+  double seconds = between(skill.reactMinSeconds, skill.reactMaxSeconds);
+  if (std::uniform_real_distribution<double>(0.0, 1.0)(reactions_) < skill.lapseChance)
+    seconds += between(skill.lapseMinSeconds, skill.lapseMaxSeconds);
+  return seconds;
 }
 
 // ---- fingers --------------------------------------------------------------------------------------

@@ -3,14 +3,18 @@
 // when asked to and it can pay, taps to start, keeps a finger on the screen and drags it sideways to bring
 // the worm's head where its rules want it (AutopilotLanes.h, AutopilotRules.h), taps the speed-up control in
 // the finish run-up, and presses the continue and try-again controls of the end screens. It finds controls by
-// their on-screen rectangles (AutopilotScreens.h). Called once before every frame, headless and windowed.
+// their on-screen rectangles (AutopilotScreens.h). How soon and how finely it steers, if at all, is its skill
+// (AutopilotSkill.h). Called once before every frame, headless and windowed.
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/AutopilotLanes.h"
+#include "app/AutopilotSkill.h"
 #include "engine/core/Maths.h"
 #include "engine/core/World.h"
 
@@ -33,6 +37,7 @@ struct AutopilotSettings {
   };
   Mode mode = Mode::Play;
   bool buySpeed = false;  // buy the Speed upgrade in the menu whenever the points allow
+  AutopilotSkill skill = AutopilotSkill::Of(AutopilotSkill::Level::Expert);
 };
 
 class Autopilot {
@@ -43,12 +48,9 @@ class Autopilot {
   static constexpr float kScreenPauseSeconds = 1.f;  // end screens: let the result sink in
   static constexpr float kRetapSeconds = 1.5f;       // the screen is still up: tap again
   static constexpr float kBuyPauseSeconds = 0.5f;    // between two purchases
-  static constexpr float kSpeedTapSeconds = 0.1f;    // taps in the finish run-up, ten a second
-  static constexpr float kReplanSeconds = 0.2f;
   static constexpr float kLookAheadMetres = 12.f;
   static constexpr float kSightMetres = 30.f;  // how far in front objects are seen
   static constexpr float kSightBehindMetres = 2.f;
-  static constexpr float kDragPixelsPerSecond = 1400.f;
   static constexpr float kOnTargetMetres = 0.015f;
   static constexpr float kLaneSpacingOfBand = 0.68f;  // lane spacing as a share of the steering band's half-width
 
@@ -77,7 +79,10 @@ class Autopilot {
   void PressOnScreen(const engine::GameObject* screen, std::string_view method, std::string_view fallback);
   bool TapForSpeed(game::CoreGameState& core);
   void Steer(game::PlayerCharacterController& worm);
-  void Plan(game::PlayerCharacterController& worm, float headX, float headZ);
+  // Reads the track and chooses where the head should go; the choice is acted on after the skill's reaction.
+  void Look(game::PlayerCharacterController& worm, float headX, float headZ);
+  void Act(const LaneChoice& choice);
+  double ReactionSeconds();
   void Tap(engine::Vec2 at);
   void Press(engine::Vec2 at);
   void Release();
@@ -97,7 +102,13 @@ class Autopilot {
   bool warnedNoControl_ = false;
   static constexpr uint64_t kNoRunUp = ~uint64_t{0};
   uint64_t runUpTapsFrom_ = kNoRunUp;  // SpeedTaps() when the run-up's tap control showed
-  double nextPlan_ = 0.0;
+  double nextLook_ = 0.0;
+  struct Pending {
+    LaneChoice choice = {};
+    double actAt = 0.0;
+  };
+  std::optional<Pending> pending_ = std::nullopt;  // looked, not acted on yet
+  std::mt19937_64 reactions_;                      // the skill's delays, apart from the weaving's draws
   int lane_ = 0;
   float targetX_ = 0.f;
   bool fingerDown_ = false;

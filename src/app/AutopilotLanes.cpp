@@ -67,14 +67,21 @@ struct LaneBest {
   float x = 0.f;
 };
 
+float CentreInReach(const TrackAhead& ahead, int lane) {
+  return std::clamp(ahead.LaneX(lane), std::min(ahead.ReachLeft(), ahead.ReachRight()),
+                    std::max(ahead.ReachLeft(), ahead.ReachRight()));
+}
+
 LaneBest ScoreLane(const TrackAhead& ahead, const std::vector<std::unique_ptr<LaneRule>>& rules, int lane,
-                   const std::vector<float>& candidates) {
+                   const std::vector<float>& candidates, bool lanesOnly) {
   float laneTotal = 0.f;
   for (const auto& rule : rules) laneTotal += rule->Score(ahead, lane);
   if (laneTotal == kRuledOut) return {};
 
   std::array<float, kPointsPerLane> points{};
-  const int count = ahead.LanePoints(lane, points);
+  int count = 1;
+  if (lanesOnly) points[0] = CentreInReach(ahead, lane);
+  else count = ahead.LanePoints(lane, points);
   const float centre = ahead.LaneX(lane);
   const float from = points[0];
   const float to = points[static_cast<size_t>(count - 1)];
@@ -86,8 +93,9 @@ LaneBest ScoreLane(const TrackAhead& ahead, const std::vector<std::unique_ptr<La
       best = {total, x};
   };
   for (int i = 0; i < count; ++i) tryPoint(points[static_cast<size_t>(i)]);
-  for (float x : candidates)
-    if (x > from && x < to) tryPoint(x);
+  if (!lanesOnly)
+    for (float x : candidates)
+      if (x > from && x < to) tryPoint(x);
   return best;
 }
 
@@ -110,17 +118,15 @@ std::string ReasonFor(const TrackAhead& ahead, const std::vector<std::unique_ptr
 
 }  // namespace
 
-LaneChoice ChooseLane(const TrackAhead& ahead, const std::vector<std::unique_ptr<LaneRule>>& rules) {
-  LaneChoice best{ahead.currentLane,
-                  std::clamp(ahead.LaneX(ahead.currentLane), std::min(ahead.ReachLeft(), ahead.ReachRight()),
-                             std::max(ahead.ReachLeft(), ahead.ReachRight())),
-                  {}};
+LaneChoice ChooseLane(const TrackAhead& ahead, const std::vector<std::unique_ptr<LaneRule>>& rules, bool lanesOnly) {
+  LaneChoice best{ahead.currentLane, CentreInReach(ahead, ahead.currentLane), {}};
   float bestScore = kRuledOut;
   std::vector<float> candidates;
-  for (const auto& rule : rules) rule->Candidates(ahead, candidates);
+  if (!lanesOnly)
+    for (const auto& rule : rules) rule->Candidates(ahead, candidates);
   float currentX = best.x;
   for (int lane = -kLaneReach; lane <= kLaneReach; ++lane) {
-    const LaneBest scored = ScoreLane(ahead, rules, lane, candidates);
+    const LaneBest scored = ScoreLane(ahead, rules, lane, candidates, lanesOnly);
     if (lane == ahead.currentLane && scored.total != kRuledOut) currentX = scored.x;
     if (scored.total == kRuledOut) continue;
     const bool better =

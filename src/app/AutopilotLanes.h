@@ -114,7 +114,9 @@ struct LaneChoice {
 };
 
 // The best-scoring lane and its best point; ties keep the current lane, then prefer the centre, and within a
-// lane prefer the point nearest the lane's centre. Every lane ruled out keeps the current one.
-LaneChoice ChooseLane(const TrackAhead& ahead, const std::vector<std::unique_ptr<LaneRule>>& rules);
+// lane prefer the point nearest the lane's centre. Every lane ruled out keeps the current one. With
+// `lanesOnly` each lane is tried at its centre (brought into reach) and nowhere else.
+LaneChoice ChooseLane(const TrackAhead& ahead, const std::vector<std::unique_ptr<LaneRule>>& rules,
+                      bool lanesOnly = false);
 
 }  // namespace burrow::app

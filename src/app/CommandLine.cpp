@@ -12,6 +12,8 @@
 
 #include "platform/InstallPaths.h"
 
+#include "app/AutopilotSkill.h"
+
 namespace burrow::app {
 namespace {
 
@@ -87,6 +89,8 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   // For tests, so it stays out of the help: "mines" runs into mines until the worm dies.
   auto* modeOption =
       app.add_option("--autoplay-mode", options.autoplayMode, "Autopilot mode: play or mines")->group("");
+  auto* skillOption = app.add_option("--autoplay-skill", options.autoplaySkill,
+                                     "Let the autopilot play as an idle, casual or expert player (default expert)");
   app.add_flag("--fullscreen", options.fullscreen, "Start in desktop fullscreen");
   auto* windowOption = app.add_option("--window", window, "Window size WxH (default 540x960, at least 360x640)")
                            ->check(CLI::Validator(
@@ -104,7 +108,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   app.add_flag("--benchmark", options.benchmark, "Report frame times and the speed against real time");
   app.add_flag("--list-types", options.listTypes, "List every data type with its fields and methods, then exit");
   app.add_flag("--validate-levels", options.validateLevels,
-               "Check every level's data, play each with the autopilot and without steering, print a table");
+               "Check every level's data, play each with an idle, a casual and an expert bot, print a table");
+  app.add_option("--validate-seeds", options.validateSeeds, "Seeds each bot plays each level with (default 8)")
+      ->check(CLI::Range(1, 1000));
   auto* recordOption =
       app.add_option("--record", record, "Record the run (seed, player record, every input with its frame) to FILE");
   auto* replayOption = app.add_option(
@@ -155,6 +161,14 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
   if (modeOption->count()) {
     if (options.autoplayMode != "play" && options.autoplayMode != "mines") {
       err << "burrow: --autoplay-mode: expected play or mines, got '" << options.autoplayMode << "'\n\n" << app.help();
+      return 2;
+    }
+    options.autoplay = true;
+  }
+  if (skillOption->count()) {
+    if (!AutopilotSkill::Parse(options.autoplaySkill)) {
+      err << "burrow: --autoplay-skill: expected idle, casual or expert, got '" << options.autoplaySkill << "'\n\n"
+          << app.help();
       return 2;
     }
     options.autoplay = true;

@@ -42,6 +42,7 @@ GameFrame::GameFrame(engine::World& world, const Options& options, uint64_t seed
   AutopilotSettings settings;
   settings.mode = options.autoplayMode == "mines" ? AutopilotSettings::Mode::Mines : AutopilotSettings::Mode::Play;
   settings.buySpeed = options.autoplayBuy;
+  settings.skill = AutopilotSkill::Of(AutopilotSkill::Parse(options.autoplaySkill).value_or(AutopilotSkill::Level::Expert));
   autopilot_ = std::make_unique<Autopilot>(world, seed, settings);
 }
 

@@ -1,5 +1,7 @@
 #include "app/LevelValidator.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <string_view>
 #include <typeinfo>
 
+#include "app/DifficultyCurve.h"
 #include "app/GameFrame.h"
 #include "app/GameWorld.h"
 #include "app/HeadlessRun.h"
@@ -48,8 +51,6 @@ using engine::GameObject;
 constexpr double kRunTimeLimitSeconds = 300.0;  // a level takes about a minute; five is stuck
 constexpr double kMenuTimeLimitSeconds = 20.0;
 constexpr double kStandingLimitSeconds = 20.0;  // a worm that has not moved on for this long is stuck
-constexpr int kIdleFingerId = 2;
-constexpr float kIdleRetapSeconds = 1.5f;
 
 std::string ObjectPath(const GameObject& object) {
   std::string path = object.Name();
@@ -231,6 +232,7 @@ class DataChecks {
   }
 
   void CheckBarrier(Behaviour& b) {
+    ++figures_.barriers;
     for (const char* field : {"Model", "EnterTrigger", "ExitTrigger"}) RequireReference(b, field);
     if (const float* size = Read<float>(b, "Size"); size && !(*size > 0.f)) Problem("'Size' must be positive");
   }
@@ -291,28 +293,6 @@ class ErrorLines {
   int sink_ = -1;
 };
 
-// Stands in for a player who taps to start and then keeps their hands off.
-class IdlePlayer {
- public:
-  void BeforeFrame(engine::World& world) {
-    game::GameManager* machine = game::GameManager::instance();
-    game::AState* top = machine ? machine->topState() : nullptr;
-    if (!top || top->GetName() != "MainMenuState") return;
-    auto* menu = static_cast<game::MainMenuState*>(top);
-    engine::Canvas* canvas = menu->mainCanvas.Get();
-    if (!menu->IsLevelLoaded() || !canvas || !canvas->DrawEnabled()) return;
-    if (lastTap_ >= 0.0 && world.Time() - lastTap_ < kIdleRetapSeconds) return;
-    const engine::Vec2 middle{static_cast<float>(engine::Screen::Width()) * 0.5f,
-                              static_cast<float>(engine::Screen::Height()) * 0.45f};
-    engine::Input::Press(kIdleFingerId, middle);
-    engine::Input::Release(kIdleFingerId);
-    lastTap_ = world.Time();
-  }
-
- private:
-  double lastTap_ = -1.0;
-};
-
 // The figures of every crowd of the level, as last seen: a crowd goes five seconds after its first meal and
 // takes its counts with it.
 class CrowdTally {
@@ -346,14 +326,28 @@ class CrowdTally {
   std::vector<Seen> crowds_ = {};
 };
 
-std::string FormatResult(const PlayResult& r) {
-  char text[96];
-  if (r.outcome == PlayResult::Outcome::Finished)
-    std::snprintf(text, sizeof(text), "finished %5.1fs hp %2d blocks %2d", r.seconds, r.hpAtFinish, r.blocksSmashed);
-  else if (r.outcome == PlayResult::Outcome::NoStart)
-    std::snprintf(text, sizeof(text), "%s", OutcomeName(r.outcome));
-  else
-    std::snprintf(text, sizeof(text), "%-8s %5.1fs at %4.0fm", OutcomeName(r.outcome), r.seconds, r.reachedZ);
+constexpr std::array<AutopilotSkill::Level, 3> kSkills = {AutopilotSkill::Level::Idle, AutopilotSkill::Level::Casual,
+                                                          AutopilotSkill::Level::Expert};
+
+// Every level and every sweep seed gets a game of its own; the three bots share it, so they meet the same crowds
+// and mine fields.
+uint64_t RunSeed(uint64_t sweepSeed, size_t level) { return sweepSeed * 1000003u + level; }
+
+BotTally& TallyOf(LevelTally& level, AutopilotSkill::Level skill) {
+  switch (skill) {
+    case AutopilotSkill::Level::Idle: return level.idle;
+    case AutopilotSkill::Level::Casual: return level.casual;
+    case AutopilotSkill::Level::Expert: break;
+  }
+  return level.expert;
+}
+
+// finished of played, mean hit points at the finish line, mean blocks smashed
+std::string BotColumns(const BotTally& bot) {
+  char hp[16] = "-";
+  if (bot.finished > 0) std::snprintf(hp, sizeof(hp), "%.1f", bot.MeanHpAtFinish());
+  char text[64];
+  std::snprintf(text, sizeof(text), "%2d/%-2d %5s %5.1f", bot.finished, bot.runs, hp, bot.MeanBlocks());
   return text;
 }
 
@@ -389,9 +383,9 @@ std::vector<std::string> CheckLevelData(const std::string& name, LevelFigures* f
   return problems;
 }
 
-PlayResult PlayLevel(const Options& options, int levelNumber, bool steer, const FrameObserver& observe) {
+PlayResult PlayLevel(const Options& options, int levelNumber, AutopilotSkill::Level skill, uint64_t seed,
+                      const FrameObserver& observe) {
   PlayResult result;
-  const uint64_t seed = options.seed.value_or(1) + static_cast<uint64_t>(levelNumber);
   engine::Random::Seed(seed);
   engine::Preferences::Set(std::make_unique<engine::MemoryPreferencesStore>());
   engine::AnalyticsClient::SetInstance(std::make_unique<engine::AnalyticsClient>());
@@ -410,18 +404,17 @@ PlayResult PlayLevel(const Options& options, int levelNumber, bool steer, const 
   std::unique_ptr<engine::World> world = CreateGameWorld(options, std::move(scenes));
   if (!world->LoadSceneNow(base, true)) return result;
   Options play = options;
-  play.autoplay = steer;
+  play.autoplay = true;
   play.autoplayBuy = false;
+  play.autoplayMode = "play";
+  play.autoplaySkill = AutopilotSkill::Name(skill);
   GameFrame frame(*world, play, seed);
-  IdlePlayer idle;
   CrowdTally crowds;
   double runStart = -1.0;
   double lastProgress = 0.0;
   double finishZ = 0.0;
   bool haveFinish = false;
-  int rowLength = 0;
   while (true) {
-    if (!steer) idle.BeforeFrame(*world);
     frame.Run(kHeadlessFrameSeconds);
     if (observe) observe(*world);
     crowds.Update();
@@ -440,7 +433,7 @@ PlayResult PlayLevel(const Options& options, int levelNumber, bool steer, const 
           finishZ = finish->GetGameObject().GetTransform().Position().z;
         }
         if (game::FinishManager* finishes = game::FinishManager::instance())
-          rowLength = finishes->GetBlocksAmountPerLevel();
+          result.rowLength = finishes->GetBlocksAmountPerLevel();
         result.mines = CountBehavioursNamed(*world, "Mine");
         crowds.Watch(*world);
         lastProgress = now;
@@ -457,8 +450,10 @@ PlayResult PlayLevel(const Options& options, int levelNumber, bool steer, const 
         lastProgress = now;
       }
     }
-    if (worm && haveFinish && result.hpAtFinish < 0 && worm->GetSplinePointPosition(0).z >= finishZ)
+    if (worm && haveFinish && result.hpAtFinish < 0 && worm->GetSplinePointPosition(0).z >= finishZ) {
       result.hpAtFinish = worm->WormHp();
+      result.secondsToFinishLine = result.seconds;
+    }
     if (state == "FinishMenuState") {
       result.outcome = PlayResult::Outcome::Finished;
       break;
@@ -475,7 +470,7 @@ PlayResult PlayLevel(const Options& options, int levelNumber, bool steer, const 
   // A fresh record starts the row at zero; a completed row has moved the upgrade level on.
   game::PlayerData* record = game::PlayerData::Instance();
   result.blocksSmashed = record->BlocksForCurrentUpgradeLevel();
-  if (record->CurrentUpgradeLevel() > 1) result.blocksSmashed += rowLength;
+  if (record->CurrentUpgradeLevel() > 1) result.blocksSmashed += result.rowLength;
   crowds.AddTo(result);
 
   world.reset();  // while the error lines are still collected: OnDestroy may report
@@ -490,51 +485,87 @@ int RunLevelValidator(const Options& options, std::ostream& out) {
     if (build.size() < 2) out << "the build list has no level scenes\n";
     return 2;
   }
+  const uint64_t firstSeed = options.seed.value_or(1);
+  const int seeds = std::max(options.validateSeeds, 1);
 
-  char header[256];
-  std::snprintf(header, sizeof(header), "%-8s %7s %5s %6s %6s %5s %5s  %-34s %-9s %s", "level", "length", "props",
-                "houses", "crowd", "mines", "walls", "autopilot", "swallowed", "idle");
+  out << "Every level played by each bot on " << seeds << " seed" << (seeds == 1 ? "" : "s") << " from " << firstSeed
+      << "; per bot: runs finished, mean hp at the finish line, mean blocks smashed\n";
+  char header[512];
+  std::snprintf(header, sizeof(header), "%-58s | %-17s | %-17s | %s\n%-8s %6s %6s %5s %6s %5s %5s %5s %4s | %-17s | %-17s | %s",
+                "", "idle", "casual", "expert", "level", "length", "run", "props", "houses", "crowd", "mines", "walls",
+                "bars", "fin      hp   blk", "fin      hp   blk", "fin      hp   blk  swallowed");
   out << header << "\n";
   int failed = 0;
   std::vector<std::string> notes;
+  std::vector<LevelTally> levels;
   for (size_t index = 1; index < build.size(); ++index) {
     const std::string& name = build[index];
     const std::string expected = "Level" + std::to_string(index);
-    LevelFigures figures;
-    std::vector<std::string> problems = CheckLevelData(name, &figures);
+    LevelTally level;
+    level.number = static_cast<int>(index);
+    std::vector<std::string> problems = CheckLevelData(name, &level.figures);
     // The menu loads levels by number: the build list must hold Level1..LevelN in order.
     if (name != expected) problems.insert(problems.begin(), "build index " + std::to_string(index) + " should be " + expected);
 
-    std::string autopilot = "not played";
-    std::string swallowed = "-";
-    std::string idleText = "not played";
-    bool passed = problems.empty();
+    bool logged = false;
     if (problems.empty()) {
+      level.played = true;
       // The game's own log would break up the table; its errors are kept and listed below it.
       engine::Log::SetStderrEnabled(false);
-      PlayResult played = PlayLevel(options, static_cast<int>(index), true);
-      PlayResult idle = PlayLevel(options, static_cast<int>(index), false);
+      for (AutopilotSkill::Level skill : kSkills) {
+        for (int k = 0; k < seeds; ++k) {
+          const uint64_t seed = RunSeed(firstSeed + static_cast<uint64_t>(k), index);
+          const PlayResult run = PlayLevel(options, static_cast<int>(index), skill, seed);
+          // Fields that build their own segments count once they are built.
+          if (run.mines >= 0 && k == 0 && skill == kSkills.front()) level.figures.mines = run.mines;
+          const std::string who = std::string(AutopilotSkill::Name(skill)) + " bot, seed " + std::to_string(seed);
+          for (const std::string& error : run.errors) notes.push_back(name + ": the game logged (" + who + "): " + error);
+          logged = logged || !run.errors.empty();
+          if (run.outcome == PlayResult::Outcome::Stuck || run.outcome == PlayResult::Outcome::NoStart) {
+            char where[64];
+            std::snprintf(where, sizeof(where), " after %.1f s at %.0f m", run.seconds, run.reachedZ);
+            notes.push_back(name + ": the " + who + " was " + OutcomeName(run.outcome) + where);
+          }
+          TallyOf(level, skill).Add(run);
+        }
+      }
       engine::Log::SetStderrEnabled(true);
-      if (played.mines >= 0) figures.mines = played.mines;  // fields that build their own segments count now
-      autopilot = FormatResult(played);
-      // Of the crowds the autopilot ran through.
-      swallowed = std::to_string(played.crowdSwallowed) + "/" + std::to_string(played.crowdMet);
-      idleText = FormatResult(idle);
-      passed = played.outcome == PlayResult::Outcome::Finished && played.errors.empty();
-      for (const std::string& error : played.errors) notes.push_back(name + ": the game logged: " + error);
-      if (played.outcome != PlayResult::Outcome::Finished)
-        notes.push_back(name + ": the autopilot did not finish (" + OutcomeName(played.outcome) + ")");
     }
+    levels.push_back(level);
+    const std::vector<CurveBreach> breaches = CheckCurve(levels, levels.size() - 1);
     for (const std::string& problem : problems) notes.push_back(name + ": " + problem);
+    for (const CurveBreach& breach : breaches)
+      notes.push_back(name + ": " + breach.figures + ", but " + breach.rule->name + " (from Level" +
+                      std::to_string(breach.rule->fromLevel) + ")");
+    const bool passed = problems.empty() && !logged && breaches.empty();
     if (!passed) ++failed;
 
+    const LevelFigures& f = level.figures;
+    char run[16] = "-";
+    if (level.expert.MeanSecondsToFinish() >= 0.0)
+      std::snprintf(run, sizeof(run), "%.1fs", level.expert.MeanSecondsToFinish());
     char row[512];
-    std::snprintf(row, sizeof(row), "%-8s %6.0fm %5d %6d %6d %5d %5d  %-34s %-9s %s", name.c_str(), figures.length,
-                  figures.props, figures.houses, figures.crowdCharacters, figures.mines, figures.drillWalls,
-                  autopilot.c_str(), swallowed.c_str(), idleText.c_str());
+    // Of the crowds the expert ran through, per run.
+    char swallowed[32] = "-";
+    if (level.expert.runs > 0 && level.expert.crowdMet > 0)
+      std::snprintf(swallowed, sizeof(swallowed), "%d/%d", level.expert.crowdSwallowed / level.expert.runs,
+                    level.expert.crowdMet / level.expert.runs);
+    std::snprintf(row, sizeof(row), "%-8s %5.0fm %6s %5d %6d %5d %5d %5d %4d | %-17s | %-17s | %-17s  %9s", name.c_str(),
+                  f.length, run, f.props, f.houses, f.crowdCharacters, f.mines, f.drillWalls, f.barriers,
+                  level.played ? BotColumns(level.idle).c_str() : "not played",
+                  level.played ? BotColumns(level.casual).c_str() : "",
+                  level.played ? BotColumns(level.expert).c_str() : "", swallowed);
     out << row << (passed ? "" : "  FAIL") << "\n";
     out.flush();
   }
+  out << "The curve:";
+  for (const CurveRule& rule : CurveRules()) {
+    out << "\n  Level" << rule.fromLevel;
+    if (rule.toLevel > 0) out << "-" << rule.toLevel;
+    else out << " on";
+    out << ": " << rule.name;
+  }
+  out << "\n";
   for (const std::string& note : notes) out << note << "\n";
   out << (build.size() - 1) << " levels, " << failed << " failed\n";
   return failed == 0 ? 0 : 1;

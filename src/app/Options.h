@@ -17,6 +17,7 @@ struct Options {
   bool autoplay = false;
   bool autoplayBuy = false;  // the autopilot also buys upgrades; implies autoplay
   std::string autoplayMode = "play";  // "play", or "mines" (tests: run into mines until dead); implies autoplay
+  std::string autoplaySkill = "expert";  // "idle", "casual" or "expert" (AutopilotSkill.h); implies autoplay
   bool fullscreen = false;
   int windowWidth = 540;
   int windowHeight = 960;
@@ -25,6 +26,7 @@ struct Options {
   bool benchmark = false;
   bool listTypes = false;
   bool validateLevels = false;  // check and play every level of the build list, then exit
+  int validateSeeds = 8;        // how many seeds each bot plays each level with
   std::optional<std::filesystem::path> record = std::nullopt;  // write what the run is given to this replay file
   std::optional<std::filesystem::path> replay = std::nullopt;  // play this replay file back instead of taking input
 };

@@ -198,6 +198,19 @@ TEST(AutopilotRulesTest, MinesAreMissedWhenAnyGapIsWideEnoughEvenAtTheCostOfProp
   EXPECT_EQ(Play(Stretch({{Tags::Mine, 0.f, 4.f}})).reason, "to keep clear of mines");
 }
 
+TEST(AutopilotRulesTest, AimingForLanesOnlyMissesTheGapsBetweenMines) {
+  // Mines across the track with gaps just wide enough for the head, none of them in the middle of a lane.
+  const TrackAhead ahead = Stretch({{Tags::Mine, -2.5f, 4.f}, {Tags::Mine, 0.f, 4.f}, {Tags::Mine, 2.5f, 4.f}});
+  const float contact = ahead.headRadius + MineRule::kMineRadius;
+  EXPECT_GE(Clearance(ahead, Play(ahead).x), contact);
+
+  auto rules = PlayRules();
+  for (auto& rule : rules) rule->Prepare(ahead);
+  const LaneChoice coarse = ChooseLane(ahead, rules, true);
+  EXPECT_FLOAT_EQ(coarse.x, ahead.LaneX(coarse.lane));
+  EXPECT_LT(Clearance(ahead, coarse.x), contact);
+}
+
 TEST(AutopilotRulesTest, TheHeadDoesNotSlideAcrossInFrontOfAMine) {
   // A mine just ahead in the middle, the next one farther on in the head's way, a prop across: the head
   // gives way on its own side rather than crossing in front of the near mine.

@@ -100,10 +100,19 @@ TEST_F(AutoplayWholeGameTest, BuyingSpeedInTheMenuSpendsItsPriceBeforeThePlay) {
   EXPECT_EQ(StoredInt("EarnedPoints"), 30);
 }
 
-TEST_F(AutoplayWholeGameTest, AnUnknownAutopilotModeIsRefusedByName) {
-  const RunResult run = Play("--autoplay-mode fly", 1);
-  EXPECT_EQ(run.status, 2);
-  EXPECT_NE(run.log.find("--autoplay-mode: expected play or mines, got 'fly'"), std::string::npos) << run.log;
+TEST_F(AutoplayWholeGameTest, AnUnknownAutopilotModeOrSkillIsRefusedByName) {
+  const struct {
+    const char* flags;
+    const char* message;
+  } cases[] = {
+      {"--autoplay-mode fly", "--autoplay-mode: expected play or mines, got 'fly'"},
+      {"--autoplay-skill pro", "--autoplay-skill: expected idle, casual or expert, got 'pro'"},
+  };
+  for (const auto& c : cases) {
+    const RunResult run = Play(c.flags, 1);
+    EXPECT_EQ(run.status, 2) << c.flags;
+    EXPECT_NE(run.log.find(c.message), std::string::npos) << run.log;
+  }
 }
 
 }  // namespace

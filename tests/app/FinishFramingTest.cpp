@@ -61,8 +61,7 @@ TEST_P(FinishFramingTest, TheWormAndTheNextBlockStayInTheMiddleOfThePictureWhile
   };
 
   Options options;
-  options.seed = 1;
-  const PlayResult result = PlayLevel(options, 1, true, [&](engine::World& world) {
+  const PlayResult result = PlayLevel(options, 1, AutopilotSkill::Level::Expert, 2, [&](engine::World& world) {
     game::TrackManager* track = game::TrackManager::instance();
     game::PlayerCharacterController* worm = track ? track->PlayerCharacterController.Get() : nullptr;
     game::SplineFollowCamera* rig = track ? track->mainCamera.Get() : nullptr;

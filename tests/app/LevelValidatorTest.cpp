@@ -84,9 +84,8 @@ TEST_F(LevelValidatorTest, TheAutopilotSwallowsNineInTenOfTheCrowdsOnLevelThree)
   LevelFigures figures;
   ASSERT_EQ(Joined(CheckLevelData("Level3", &figures)), "");
   Options options;
-  options.seed = 1;
   const engine::LogCapture quiet;
-  const PlayResult played = PlayLevel(options, 3, true);
+  const PlayResult played = PlayLevel(options, 3, AutopilotSkill::Level::Expert, 4);
   ASSERT_EQ(played.outcome, PlayResult::Outcome::Finished);
   EXPECT_EQ(played.crowdMet, figures.crowdCharacters) << "it ran into every crowd";
   EXPECT_GE(played.crowdSwallowed * 10, played.crowdMet * 9) << played.crowdSwallowed << " of " << played.crowdMet;
