@@ -111,6 +111,9 @@ std::optional<int> ParseCommandLine(int argc, const char* const* argv, Options& 
                "Check every level's data, play each with an idle, a casual and an expert bot, print a table");
   app.add_option("--validate-seeds", options.validateSeeds, "Seeds each bot plays each level with (default 8)")
       ->check(CLI::Range(1, 1000));
+  app.add_option("--validate-only", options.validateOnly,
+                 "Play only these level numbers; the others are checked for their data alone")
+      ->check(CLI::PositiveNumber);
   auto* recordOption =
       app.add_option("--record", record, "Record the run (seed, player record, every input with its frame) to FILE");
   auto* replayOption = app.add_option(

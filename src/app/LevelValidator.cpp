@@ -508,7 +508,9 @@ int RunLevelValidator(const Options& options, std::ostream& out) {
     if (name != expected) problems.insert(problems.begin(), "build index " + std::to_string(index) + " should be " + expected);
 
     bool logged = false;
-    if (problems.empty()) {
+    const bool wanted = options.validateOnly.empty() || std::find(options.validateOnly.begin(), options.validateOnly.end(),
+                                                                  level.number) != options.validateOnly.end();
+    if (problems.empty() && wanted) {
       level.played = true;
       // The game's own log would break up the table; its errors are kept and listed below it.
       engine::Log::SetStderrEnabled(false);
@@ -567,7 +569,10 @@ int RunLevelValidator(const Options& options, std::ostream& out) {
   }
   out << "\n";
   for (const std::string& note : notes) out << note << "\n";
-  out << (build.size() - 1) << " levels, " << failed << " failed\n";
+  const auto unplayed = std::count_if(levels.begin(), levels.end(), [](const LevelTally& l) { return !l.played; });
+  out << (build.size() - 1) << " levels, " << failed << " failed";
+  if (!options.validateOnly.empty()) out << ", " << unplayed << " not played";
+  out << "\n";
   return failed == 0 ? 0 : 1;
 }
 

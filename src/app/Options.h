@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace burrow::app {
 
@@ -27,6 +28,7 @@ struct Options {
   bool listTypes = false;
   bool validateLevels = false;  // check and play every level of the build list, then exit
   int validateSeeds = 8;        // how many seeds each bot plays each level with
+  std::vector<int> validateOnly = {};  // level numbers to play; empty: all (the others are checked for data only)
   std::optional<std::filesystem::path> record = std::nullopt;  // write what the run is given to this replay file
   std::optional<std::filesystem::path> replay = std::nullopt;  // play this replay file back instead of taking input
 };

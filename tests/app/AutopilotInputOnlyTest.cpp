@@ -19,7 +19,7 @@
 namespace burrow::app {
 namespace {
 
-constexpr int kLevel = 8;  // mines, drill walls and crowds: every kind of steering
+constexpr int kLevel = 8;  // a barrier, a crowd, mines and two rows of drill walls: every kind of steering
 constexpr uint64_t kSeed = 5;
 constexpr int kFrameLimit = 60 * 150;
 constexpr int kFramesAfterTheEnd = 90;  // the end screen's control is pressed after a second

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "LevelGenerator.h"
 #include "Recipe.h"
+#include "app/DifficultyCurve.h"
 #include "app/LevelValidator.h"
 #include "engine/EngineTypes.h"
 #include "engine/core/Log.h"
@@ -14,6 +17,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/services/TempFolder.h"
+#include "fixtures/RunProgram.h"
 #include "game/GameTypes.h"
 
 namespace burrow::app {
@@ -89,6 +93,52 @@ TEST_F(LevelValidatorTest, TheAutopilotSwallowsNineInTenOfTheCrowdsOnLevelThree)
   ASSERT_EQ(played.outcome, PlayResult::Outcome::Finished);
   EXPECT_EQ(played.crowdMet, figures.crowdCharacters) << "it ran into every crowd";
   EXPECT_GE(played.crowdSwallowed * 10, played.crowdMet * 9) << played.crowdSwallowed << " of " << played.crowdMet;
+}
+
+// Judged from the data alone, so a recipe that brings a new kind in beside others fails here before anyone plays.
+TEST_F(LevelValidatorTest, EveryShippedObstacleKindComesAloneFirst) {
+  engine::Resources::SetAssetsFolder(kAssets);
+  engine::ProblemList listProblems;
+  const std::vector<std::string> build = engine::SceneLoader::ReadBuildList(listProblems);
+  std::vector<LevelTally> levels;
+  for (size_t i = 1; i < build.size(); ++i) {
+    LevelTally level{.number = static_cast<int>(i), .played = true};
+    CheckLevelData(build[i], &level.figures);
+    levels.push_back(level);
+  }
+  const auto rule = std::find_if(CurveRules().begin(), CurveRules().end(), [](const CurveRule& r) {
+    return std::string(r.name) == "a new kind of obstacle comes alone first";
+  });
+  ASSERT_NE(rule, CurveRules().end());
+  for (size_t i = 0; i < levels.size(); ++i) EXPECT_EQ(rule->breach(levels, i), "") << build[i + 1];
+}
+
+// The sweep on a game of two levels: the shipped first level, and the shipped last one moved up to second place,
+// where every bot should still get through.
+TEST_F(LevelValidatorTest, ALevelThatBreaksTheCurveFailsTheSweepNamingTheRuleAndTheFigures) {
+  TempFolder folder;
+  const fs::path assets = fixtures::CopyOfAssets(folder);
+  engine::testing::WriteText(assets / "build.json", R"({"scenes": ["Base", "Level1", "Level2"]})");
+  fs::copy_file(kAssets / "scenes" / "Level20.json", assets / "scenes" / "Level2.json",
+                fs::copy_options::overwrite_existing);
+  engine::Resources::SetAssetsFolder(assets);
+  Options options;
+  options.validateSeeds = 1;
+  std::ostringstream out;
+  const engine::LogCapture quiet;
+  EXPECT_EQ(RunLevelValidator(options, out), 1);
+
+  const std::string table = out.str();
+  auto rowOf = [&](const std::string& level) {
+    const size_t at = table.find("\n" + level + " ");
+    return at == std::string::npos ? std::string() : table.substr(at + 1, table.find('\n', at + 1) - at - 1);
+  };
+  EXPECT_NE(rowOf("Level1").find(" 1/1 "), std::string::npos) << table;
+  EXPECT_EQ(rowOf("Level1").find("FAIL"), std::string::npos) << table;
+  EXPECT_NE(rowOf("Level2").find("FAIL"), std::string::npos) << table;
+  EXPECT_NE(table.find("Level2: idle finished 0 of 1 seed"), std::string::npos) << table;
+  EXPECT_NE(table.find(", but every bot finishes (from Level1)\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("2 levels, 1 failed\n"), std::string::npos) << table;
 }
 
 TEST_F(LevelValidatorTest, BrokenLevelDataIsNamedDownToTheField) {
