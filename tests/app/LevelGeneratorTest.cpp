@@ -82,6 +82,22 @@ TEST(LevelGeneratorTest, ContentWhoseTemplateIsNotThereYetIsLeftOutWithAWarning)
   EXPECT_NE(level.warnings[0].find("drill walls left out"), std::string::npos) << level.warnings[0];
 }
 
+TEST(LevelGeneratorTest, AChoiceRightBehindAMineFieldIsPointedOut) {
+  const GeneratedLevel level = GenerateLevel(Parse(R"({"name": "Level9", "length": 400, "obstacles": [
+      {"kind": "mines", "at": 100, "segments": [1, 2]},
+      {"kind": "walls", "at": 175, "powers": [3, 9, 9, 3]},
+      {"kind": "mines", "at": 200, "rebuild": true, "segmentCount": 2},
+      {"kind": "barrier", "at": 275, "size": 20},
+      {"kind": "walls", "at": 320, "powers": [3, 9, 9, 3]}]})"),
+                                             AllAssets);
+  // The walls at 320 m have 60 m after the second field: no word on them.
+  EXPECT_EQ(level.warnings, (std::vector<std::string>{
+                                "Level9: the drill walls at 175 m come 15 m after the mine field at 100 m ends; "
+                                "leave 25 m to choose",
+                                "Level9: the barrier at 275 m comes 15 m after the mine field at 200 m ends; "
+                                "leave 25 m to choose"}));
+}
+
 TEST(LevelGeneratorTest, RecipeMistakesAreNamedByTheirKey) {
   struct Case {
     const char* recipe;

@@ -40,6 +40,32 @@ std::vector<std::pair<double, double>> StraightStretches(const Recipe& recipe) {
   return straight;
 }
 
+// A player lining up with a drill wall or picking a side of a barrier is not also dodging mines: those
+// choices get this much clear track after a mine field.
+constexpr double kRoomAfterMines = 25.0;
+
+double MineFieldEnd(const Obstacle& mines) {
+  const size_t segments = mines.rebuild ? static_cast<size_t>(std::max(mines.segmentCount, 0)) : mines.segments.size();
+  return mines.at + 30.0 * static_cast<double>(segments);
+}
+
+void WarnWhereChoicesCrowdMines(const Recipe& recipe, std::vector<std::string>& warnings) {
+  for (const Obstacle& choice : recipe.obstacles) {
+    if (choice.kind != ObstacleKind::Walls && choice.kind != ObstacleKind::Barrier) continue;
+    for (const Obstacle& mines : recipe.obstacles) {
+      if (mines.kind != ObstacleKind::Mines) continue;
+      const double end = MineFieldEnd(mines);
+      if (mines.at >= choice.at || choice.at - end >= kRoomAfterMines) continue;
+      const bool walls = choice.kind == ObstacleKind::Walls;
+      warnings.push_back(recipe.name + ": the " + (walls ? "drill walls" : "barrier") + " at " +
+                         std::to_string(static_cast<int>(choice.at)) + (walls ? " m come " : " m comes ") +
+                         std::to_string(static_cast<int>(std::max(0.0, choice.at - end))) +
+                         " m after the mine field at " + std::to_string(static_cast<int>(mines.at)) +
+                         " m ends; leave " + std::to_string(static_cast<int>(kRoomAfterMines)) + " m to choose");
+    }
+  }
+}
+
 void AddGroup(LevelBuild& level, const std::string& name, Json children) {
   if (children.empty()) return;
   level.objects.push_back({{"name", name}, {"children", std::move(children)}});
@@ -89,6 +115,8 @@ GeneratedLevel GenerateLevel(const Recipe& recipe, const std::function<bool(cons
   AddGroup(level, "Hints", std::move(hints));
   if (recipe.finish) EmitFinish(level);
   EmitUnits(level);
+
+  WarnWhereChoicesCrowdMines(recipe, level.warnings);
 
   GeneratedLevel out;
   out.text = WriteStableJson(Json{{"objects", std::move(level.objects)}});

@@ -10,7 +10,8 @@ namespace burrow::levelgen {
 
 struct GeneratedLevel {
   std::string text = {};                  // the scene file, ready to write
-  std::vector<std::string> warnings = {};  // content left out because its template is not there yet
+  // Content left out because its template is not there yet, and choices crowded by mines in front of them.
+  std::vector<std::string> warnings = {};
 };
 
 // `assetExists` answers for a path under the assets folder ("templates/Drill/SelectWalls.json").
