@@ -42,6 +42,7 @@ using engine::Log;
 
 uint64_t ChooseSeed(const Options& options) {
   if (options.seed) return *options.seed;
+  if (options.validateLevels) return 1;  // the sweep starts from the same seeds every time unless told otherwise
   std::random_device device;
   return (uint64_t{device()} << 32) | device();
 }
