@@ -567,7 +567,12 @@ int RunLevelValidator(const Options& options, std::ostream& out) {
     else out << " on";
     out << ": " << rule.name;
   }
-  out << "\n";
+  char margin[256];
+  std::snprintf(margin, sizeof(margin),
+                "\n  (to spare: the expert's mean hp at the finish line; up to %.0f more than on the level before, but always "
+                "less than %d levels before)\n",
+                kMarginNoise, kMarginTrendLevels);
+  out << margin;
   for (const std::string& note : notes) out << note << "\n";
   const auto unplayed = std::count_if(levels.begin(), levels.end(), [](const LevelTally& l) { return !l.played; });
   out << (build.size() - 1) << " levels, " << failed << " failed";
