@@ -193,6 +193,7 @@ int RunWindowed(const Options& options, GameFrame& frame) {
     if (events.resized || events.exposed) render->RequestRedraw();
     // Every input enters the world here, to be taken in its next input step. A replay gives the world the
     // recorded input instead; a person's would make it play differently.
+    bool pauseForFocus = false;
     if (!frame.Replaying()) {
       for (const platform::PointerEvent& p : events.pointers) {
         const engine::Vec2 at(p.x, p.y);
@@ -208,7 +209,10 @@ int RunWindowed(const Options& options, GameFrame& frame) {
       for (platform::TextKey key : events.textKeys) input.PressKey(ToUiKey(key));
       for (platform::MenuCommand command : events.commands) input.SendCommand(ToUiCommand(command));
       // Leaving the window pauses the game as the pad's start button does.
-      if (events.focusLost) input.SendCommand(engine::UiCommand::Pause);
+      if (events.focusLost) {
+        input.SendCommand(engine::UiCommand::Pause);
+        pauseForFocus = true;
+      }
     }
 
     IdlePolicy::Situation situation;
@@ -224,7 +228,9 @@ int RunWindowed(const Options& options, GameFrame& frame) {
     if (lastFrame && options.screenshot) render->RequestRedraw();
     // A paused world still runs frames, for its pause menu alone (game time stands still), so the menu hears
     // the player; between events the loop sleeps.
-    if (idle.runWorld || world.IsPaused()) {
+    // The frame that loses the focus still runs, so the pause panel is up before the game stands still in the
+    // background; otherwise the player would look back at a run frozen without a word.
+    if (idle.runWorld || world.IsPaused() || pauseForFocus) {
       frame.Run(std::max(dt, 0.f));
     } else {
       render->Render();

@@ -69,6 +69,7 @@ bool Window::Open(const WindowOptions& options, std::string* error) {
   // Touches come as finger events; SDL's mouse copies of them would be a second finger 0.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  X11Session::Prepare();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error)
       *error = std::string("no display to open a window on (") + SDL_GetError() +

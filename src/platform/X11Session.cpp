@@ -17,6 +17,7 @@ struct Watch {
   bool destroyed = false;
   bool trapping = false;  // a query that may name a window that no longer exists
   bool trapped = false;
+  bool prepared = false;  // our error handler is in, from before SDL opened the display
   XErrorHandler previousError = nullptr;
   XIOErrorHandler previousIoError = nullptr;
   std::function<void()> connectionLost;
@@ -29,18 +30,18 @@ Watch& State() {
 
 int OnError(Display* display, XErrorEvent* error) {
   Watch& w = State();
-  if (display == w.display) {
-    if (w.trapping) {
-      w.trapped = true;
-      return 0;
-    }
-    // Once the window is gone, every request still naming it fails; none of that is worth stopping for.
-    const bool aboutOurWindow =
-        error->resourceid == w.window && (error->error_code == BadWindow || error->error_code == BadDrawable);
-    if (w.destroyed || aboutOurWindow) {
-      w.destroyed = true;
-      return 0;
-    }
+  if (display == w.display && w.trapping) {
+    w.trapped = true;
+    return 0;
+  }
+  // Once the window is gone, every request still naming it fails; none of that is worth stopping for. That
+  // includes the wake-up SDL sends to it on a second connection of its own while the game sleeps, paused or in
+  // the background.
+  const bool aboutOurWindow = w.window != 0 && error->resourceid == w.window &&
+                              (error->error_code == BadWindow || error->error_code == BadDrawable);
+  if ((display == w.display && w.destroyed) || aboutOurWindow) {
+    w.destroyed = true;
+    return 0;
   }
   return w.previousError ? w.previousError(display, error) : 0;
 }
@@ -87,6 +88,13 @@ bool RootSupports(Display* display, Atom wanted) {
 
 }  // namespace
 
+void X11Session::Prepare() {
+  Watch& w = State();
+  if (w.prepared) return;
+  w.prepared = true;
+  w.previousError = XSetErrorHandler(OnError);
+}
+
 bool X11Session::Attach(SDL_Window* window) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
@@ -95,7 +103,6 @@ bool X11Session::Attach(SDL_Window* window) {
   w.display = info.info.x11.display;
   w.window = info.info.x11.window;
   w.destroyed = false;
-  w.previousError = XSetErrorHandler(OnError);
   w.previousIoError = XSetIOErrorHandler(OnIoError);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   return true;
@@ -107,9 +114,8 @@ void X11Session::Sync() {
 
 void X11Session::Detach() {
   Watch& w = State();
-  if (!w.display) return;
-  XSetErrorHandler(w.previousError);
-  XSetIOErrorHandler(w.previousIoError);
+  if (w.prepared) XSetErrorHandler(w.previousError);
+  if (w.display) XSetIOErrorHandler(w.previousIoError);
   w = Watch{.connectionLost = std::move(w.connectionLost)};
 }
 

@@ -17,10 +17,14 @@ namespace burrow::platform {
 
 class X11Session {
  public:
+  // Puts the error handler in before SDL starts: SDL hands errors on to the handler it found, and puts that one
+  // back when it closes its connections, so the errors still owed on them (such as the wake-ups it sent to the
+  // window while the game slept) come here rather than to Xlib's own, which ends the process.
+  static void Prepare();
   // Starts watching `window` if it is an X11 window; false (and nothing watched) otherwise.
   static bool Attach(SDL_Window* window);
-  // Waits until the display has answered every request so far, so their errors arrive while the handlers
-  // here still listen (SDL puts Xlib's own back when it closes the display).
+  // Waits until the display has answered every request so far, so their errors arrive while the window is
+  // still watched.
   static void Sync();
   // Stops watching and puts Xlib's previous handlers back. Call after SDL has closed the display.
   static void Detach();

@@ -104,6 +104,27 @@ TEST_F(DesktopWindowTest, TheWindowShowsTheGamesIconAndStaysAtLeast360By640) {
   EXPECT_NE(output.find("Height: 640"), std::string::npos) << output;
 }
 
+// Another program takes the focus mid-run: the run pauses there and then, so the player who looks back sees the
+// pause panel, not a run frozen without a word. The window is closed while it still stands in the background.
+TEST_F(DesktopWindowTest, LeavingTheWindowPausesTheRunBeforeItStandsStill) {
+  std::string output;
+  const int status = Play("--window 360x640",
+                          "sleep 4\nxdotool windowfocus --sync $window key Return\nsleep 1\n"
+                          "xmessage -geometry +0+0 'another program' & other=$!\n"
+                          "xdotool windowfocus --sync $(xdotool search --sync --onlyvisible --class xmessage | head -1)\n"
+                          "sleep 1\nxdotool windowclose $window\nkill $other",
+                          &output);
+  ASSERT_EQ(status, 0) << output;
+  const size_t started = output.find("level_start");
+  const size_t paused = output.find("Game paused");
+  const size_t closed = output.find("The window was closed from outside");
+  ASSERT_NE(started, std::string::npos) << "Return started the run: " << output;
+  ASSERT_NE(closed, std::string::npos) << output;
+  ASSERT_NE(paused, std::string::npos) << "the run paused while the other program had the focus: " << output;
+  EXPECT_LT(started, paused) << output;
+  EXPECT_LT(paused, closed) << output;
+}
+
 // A person at the keyboard: Return starts the run, Esc pauses and resumes, arrows steer. The recording holds the
 // menu commands and replays headless to the same record and analytics.
 TEST_F(DesktopWindowTest, ARunPlayedWithKeysReplaysHeadlessTheSame) {

@@ -51,6 +51,7 @@ void PauseMenu::Pause() {
   if (world.IsPaused()) return;
   world.SetPaused(true);
   pausedByMe_ = true;
+  engine::Log::Info("Game paused");
   SetObjectActive(restartButton, IsRunOn());
   ShowPanel();
 }
@@ -59,6 +60,7 @@ void PauseMenu::ShowPanel() { SetObjectActive(pauseCanvas, true); }
 
 void PauseMenu::Resume() {
   SetObjectActive(pauseCanvas, false);
+  if (GetWorld().IsPaused()) engine::Log::Info("Game resumed");
   GetWorld().SetPaused(false);
   pausedByMe_ = false;
 }
