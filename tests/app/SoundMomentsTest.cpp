@@ -55,12 +55,14 @@ const std::vector<RunCase> kRuns = {
       {"level_start:", GameSounds::RunMusic, AudioRequest::Kind::Music}}},
     {"Level2", AtLevel(2), "--autoplay", 2400,
      {{"Worm broke into a house", GameSounds::HouseBreak}, {"house parts", GameSounds::HousePart}}},
-    // A row far longer than the worm: it is used up among the blocks and the screen says keep going.
+    // Crowds on the way; then a row far longer than the worm: it is used up among the blocks and the screen says
+    // keep going.
     {"Level3UsedUp",
      AtLevel(3, {{"CurrentUpgradeLevel", 30}}),
      "--autoplay",
      3600,
-     {{"Worm used up at the finish", GameSounds::KeepGoing}}},
+     {{"Worm swallowed 8 crowd characters", GameSounds::CrowdCharacter},
+      {"Worm used up at the finish", GameSounds::KeepGoing}}},
     {"Level4", AtLevel(4), "--autoplay", 2400, {{"Worm met a lane barrier", GameSounds::BarrierBump}}},
     {"Level5Mines",
      AtLevel(5),
