@@ -50,7 +50,10 @@ void GameFrame::Run(float frameSeconds) {
   // A recorded frame reads the clock once, so its replay can show it the very same time.
   const bool holdClock = (replayRecorder_ || player_) && !engine::Clock::IsFixed();
   if (player_) frameSeconds = player_->StartNextFrame(*world_);
-  if (autopilot_) autopilot_->BeforeFrame();
+  if (autopilot_) {
+    engine::PhaseTimer timer(world_->GetFrameProfile(), engine::FramePhase::Autopilot);
+    autopilot_->BeforeFrame();
+  }
   if (replayRecorder_) {
     const engine::Clock::TimePoint now = engine::Clock::Now();
     if (holdClock) engine::Clock::SetFixed(now);

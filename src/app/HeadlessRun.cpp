@@ -4,10 +4,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <numeric>
 #include <string>
 #include <vector>
 
+#include "app/BenchmarkReport.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
@@ -18,25 +18,6 @@ volatile std::sig_atomic_t gStopRequested = 0;
 
 extern "C" void RequestStop(int) { gStopRequested = 1; }
 
-double Percentile(const std::vector<double>& sorted, double fraction) {
-  if (sorted.empty()) return 0.0;
-  auto index = static_cast<size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-  return sorted[std::min(index, sorted.size() - 1)];
-}
-
-void PrintBenchmark(uint64_t frames, double realSeconds, std::vector<double> frameMs) {
-  double simulated = static_cast<double>(frames) * kHeadlessFrameSeconds;
-  std::sort(frameMs.begin(), frameMs.end());
-  double mean = frameMs.empty() ? 0.0 : std::accumulate(frameMs.begin(), frameMs.end(), 0.0) / frameMs.size();
-  std::printf("benchmark: %llu frames, %.3f s simulated in %.3f s real: %.1fx real time\n",
-              static_cast<unsigned long long>(frames), simulated, realSeconds,
-              realSeconds > 0.0 ? simulated / realSeconds : 0.0);
-  std::printf("frame time (ms): min %.3f  mean %.3f  p50 %.3f  p95 %.3f  p99 %.3f  max %.3f\n",
-              frameMs.empty() ? 0.0 : frameMs.front(), mean, Percentile(frameMs, 0.5), Percentile(frameMs, 0.95),
-              Percentile(frameMs, 0.99), frameMs.empty() ? 0.0 : frameMs.back());
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 int RunHeadless(GameFrame& frame, const Options& options) {
@@ -45,9 +26,11 @@ int RunHeadless(GameFrame& frame, const Options& options) {
   auto previousInt = std::signal(SIGINT, RequestStop);
   auto previousTerm = std::signal(SIGTERM, RequestStop);
 
-  std::vector<double> frameMs;
   // Reserved up front so timing does not allocate during the run (an open-ended run grows in steps).
-  if (options.benchmark) frameMs.reserve(options.frames ? static_cast<size_t>(std::min<uint64_t>(*options.frames, 1u << 24)) : 1u << 16);
+  engine::FrameProfile profile(!options.benchmark ? 0
+                               : options.frames  ? static_cast<size_t>(std::min<uint64_t>(*options.frames, 1u << 24))
+                                                 : size_t{1} << 16);
+  if (options.benchmark) frame.World().SetFrameProfile(&profile);
 
   // The game's UTC clock follows simulated time, so run lengths and event times read as a person's would,
   // however fast the frames go.
@@ -58,11 +41,10 @@ int RunHeadless(GameFrame& frame, const Options& options) {
          !frame.World().QuitRequested()) {
     engine::Clock::SetFixed(simulationStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                                                   std::chrono::duration<double>(static_cast<double>(ran) * kHeadlessFrameSeconds)));
-    Clock::time_point frameStart = options.benchmark ? Clock::now() : Clock::time_point{};
+    if (options.benchmark) profile.BeginFrame();
     frame.Run(kHeadlessFrameSeconds);
     ++ran;
-    if (options.benchmark)
-      frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count());
+    if (options.benchmark) profile.EndFrame();
   }
   double realSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   engine::Clock::UseSystem();
@@ -70,7 +52,10 @@ int RunHeadless(GameFrame& frame, const Options& options) {
   std::signal(SIGINT, previousInt);
   std::signal(SIGTERM, previousTerm);
   engine::Log::Info("Ran " + std::to_string(ran) + " frames");
-  if (options.benchmark) PrintBenchmark(ran, realSeconds, std::move(frameMs));
+  if (options.benchmark) {
+    frame.World().SetFrameProfile(nullptr);
+    PrintHeadlessBenchmark(profile, static_cast<double>(ran) * kHeadlessFrameSeconds, realSeconds);
+  }
   return 0;
 }
 

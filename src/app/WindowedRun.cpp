@@ -9,6 +9,8 @@
 #include "app/GameIcon.h"
 #include "app/IdlePolicy.h"
 #include "engine/audio/Audio.h"
+#include "app/BenchmarkReport.h"
+#include "app/FrameTimeOverlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/input/InputSystem.h"
@@ -100,21 +102,6 @@ engine::UiKey ToUiKey(platform::TextKey key) {
   return engine::UiKey::Escape;
 }
 
-double Percentile(const std::vector<double>& sorted, double fraction) {
-  if (sorted.empty()) return 0.0;
-  const auto index = static_cast<size_t>(fraction * static_cast<double>(sorted.size() - 1) + 0.5);
-  return sorted[std::min(index, sorted.size() - 1)];
-}
-
-void PrintBenchmark(std::vector<double> frameMs, int drawCalls, int instances, int width, int height) {
-  std::sort(frameMs.begin(), frameMs.end());
-  std::printf("benchmark: %zu frames at %dx%d\n", frameMs.size(), width, height);
-  std::printf("frame time (ms): median %.3f  p99 %.3f  worst %.3f\n", Percentile(frameMs, 0.5),
-              Percentile(frameMs, 0.99), frameMs.empty() ? 0.0 : frameMs.back());
-  std::printf("draw calls: %d (%d mesh instances)\n", drawCalls, instances);
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 int RunWindowed(const Options& options, GameFrame& frame) {
@@ -165,8 +152,12 @@ int RunWindowed(const Options& options, GameFrame& frame) {
 
   // A screenshot run steps the world by a fixed frame time so its picture does not depend on the machine.
   const bool fixedStep = options.screenshot.has_value();
-  std::vector<double> frameMs;
-  if (options.benchmark) frameMs.reserve(options.frames ? static_cast<size_t>(std::min<uint64_t>(*options.frames, 1u << 20)) : 1u << 16);
+  // Every frame is timed by phase for F3's overlay; a benchmark also keeps each frame for its report.
+  engine::FrameProfile profile(
+      !options.benchmark ? 0 : options.frames ? static_cast<size_t>(std::min<uint64_t>(*options.frames, 1u << 20)) : 1u << 16,
+      options.benchmark);
+  world.SetFrameProfile(&profile);
+  FrameTimeOverlay overlay;
 
   platform::WindowEvents events;
   IdlePolicy idlePolicy;
@@ -176,7 +167,9 @@ int RunWindowed(const Options& options, GameFrame& frame) {
   int status = 0;
   while ((!options.frames || frames < *options.frames) && !frame.ReplayFinished() && !world.QuitRequested()) {
     const double frameStart = platform::Window::NowSeconds();
+    profile.BeginFrame();
     const int target = world.TargetFrameRate() > 0 ? world.TargetFrameRate() : kDefaultFrameRate;
+    const double sincePrevious = frameStart - last;
     // The first frame after standing still must not make up for the time it stood.
     const float dt = fixedStep || !worldRanLastTime ? 1.f / static_cast<float>(target)
                                                     : static_cast<float>(frameStart - last);
@@ -191,6 +184,8 @@ int RunWindowed(const Options& options, GameFrame& frame) {
     if (events.resized || events.focusGained)
       frame.SetScreen(std::max(1, window.DrawableWidth()), std::max(1, window.DrawableHeight()), window.Dpi());
     if (events.resized || events.exposed) render->RequestRedraw();
+    if (events.toggleFrameTimes) overlay.Toggle();
+    render->SetOverlay(overlay.Visible() ? &overlay.Build(engine::Screen::Width(), engine::Screen::Height()) : nullptr);
     // Every input enters the world here, to be taken in its next input step. A replay gives the world the
     // recorded input instead; a person's would make it play differently.
     bool pauseForFocus = false;
@@ -250,11 +245,16 @@ int RunWindowed(const Options& options, GameFrame& frame) {
         Log::Info("Wrote " + options.screenshot->string());
       }
     }
-    if (render->DrewLastFrame()) window.SwapBuffers();
+    if (render->DrewLastFrame()) {
+      engine::PhaseTimer timer(&profile, engine::FramePhase::Swap);
+      window.SwapBuffers();
+    }
+    profile.EndFrame();
+    overlay.Record(profile.Current(), sincePrevious);
 
+    // A benchmark measures frames as fast as they go: it neither waits nor sleeps.
     const double spent = platform::Window::NowSeconds() - frameStart;
     if (options.benchmark) {
-      frameMs.push_back(spent * 1000.0);
     } else if (idle.sleepUntilEvent) {
       window.WaitForEvents(IdlePolicy::kWakeSeconds);
     } else {
@@ -264,9 +264,11 @@ int RunWindowed(const Options& options, GameFrame& frame) {
     if (world.QuitRequested()) break;  // the pause menu's Quit: the program saves on the way out
   }
   if (options.screenshot && !options.frames) Log::Warning("--screenshot needs --frames N; no picture was taken");
+  world.SetFrameProfile(nullptr);
+  render->SetOverlay(nullptr);
   if (options.benchmark) {
-    PrintBenchmark(std::move(frameMs), render->LastStats().drawCalls, render->LastStats().instances,
-                   engine::Screen::Width(), engine::Screen::Height());
+    PrintWindowedBenchmark(profile, engine::Screen::Width(), engine::Screen::Height(), render->LastStats().drawCalls,
+                           render->LastStats().instances);
     std::fputs(speaker.LatencyReport().c_str(), stdout);
     std::fflush(stdout);
   }

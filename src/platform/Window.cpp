@@ -162,6 +162,10 @@ void Window::Poll(float dt, WindowEvents& out) {
         if (m.textInput) out.text += e.text.text;
         break;
       case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+          out.toggleFrameTimes = true;
+          break;
+        }
         if (m.textInput && e.key.keysym.sym != SDLK_F11) {
           switch (e.key.keysym.sym) {
             case SDLK_BACKSPACE: out.textKeys.push_back(TextKey::Backspace); break;

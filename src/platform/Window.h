@@ -38,12 +38,13 @@ struct WindowEvents {
   bool input = false;    // the player moved the mouse, pressed something, touched or typed
   bool focusLost = false;
   bool focusGained = false;
+  bool toggleFrameTimes = false;  // F3: the frame-time overlay
   std::vector<PointerEvent> pointers;
   std::vector<MenuCommand> commands;  // focus moves, presses, back and pause from keys and pads
   std::string text;              // typed while text input is on, UTF-8
   std::vector<TextKey> textKeys;  // while text input is on (Esc then ends the edit instead of going back)
   void Clear() {
-    quit = closedFromOutside = resized = exposed = input = focusLost = focusGained = false;
+    quit = closedFromOutside = resized = exposed = input = focusLost = focusGained = toggleFrameTimes = false;
     pointers.clear();
     commands.clear();
     text.clear();

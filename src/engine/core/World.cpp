@@ -57,9 +57,13 @@ void World::RunFrame(float frameSeconds) {
   ++frameCount_;
 
   // 1. scene loads asked for during the previous frame take effect
-  ApplyPendingLoads();
+  if (!pendingLoads_.empty()) {
+    PhaseTimer timer(profile_, FramePhase::SceneLoads);
+    ApplyPendingLoads();
+  }
 
   // 2. fixed steps until fixed time catches up with frame time
+  PhaseTimer fixedTimer(profile_, FramePhase::FixedSteps);
   while (fixedTime_ + fixedStep_ <= time_ + kTimeEpsilon) {
     fixedTime_ += fixedStep_;
     ++fixedStepCount_;
@@ -68,33 +72,56 @@ void World::RunFrame(float frameSeconds) {
     for (size_t i = 0, n = fixedUpdateList_.size(); i < n; ++i)
       if (Behaviour* b = fixedUpdateList_[i]; b && b->started_) b->OnFixedUpdate();
     if (WorldSystem* tweens = GetSystem(SystemSlot::Tweens)) tweens->FixedStepTweens(fixedStep_);
-    if (WorldSystem* physics = GetSystem(SystemSlot::Physics)) physics->PhysicsStep(fixedStep_);
+    if (WorldSystem* physics = GetSystem(SystemSlot::Physics)) {
+      PhaseTimer timer(profile_, FramePhase::Physics);
+      physics->PhysicsStep(fixedStep_);
+    }
     ResumeSequences(SequenceWait::NextFixedStep);
     inFixedStep_ = false;
   }
+  fixedTimer.Stop();
 
   // 3. read input: touches, fingers, finger-down and finger-up events
-  if (WorldSystem* input = GetSystem(SystemSlot::Input)) input->UpdateInput();
-  if (WorldSystem* ui = GetSystem(SystemSlot::Ui)) ui->UpdateInput();
+  {
+    PhaseTimer timer(profile_, FramePhase::Input);
+    if (WorldSystem* input = GetSystem(SystemSlot::Input)) input->UpdateInput();
+    if (WorldSystem* ui = GetSystem(SystemSlot::Ui)) ui->UpdateInput();
+  }
 
   // 4. let behaviours think: first starts, then updates
-  RunPendingStarts();
-  for (size_t i = 0, n = updateList_.size(); i < n; ++i)
-    if (Behaviour* b = updateList_[i]; b && b->started_) b->OnUpdate();
+  {
+    PhaseTimer timer(profile_, FramePhase::Updates);
+    RunPendingStarts();
+    for (size_t i = 0, n = updateList_.size(); i < n; ++i)
+      if (Behaviour* b = updateList_[i]; b && b->started_) b->OnUpdate();
+  }
 
   // 5. advance normal tweens, then service timed sequences
-  if (WorldSystem* tweens = GetSystem(SystemSlot::Tweens)) tweens->FrameTweens(deltaTime_);
-  ResumeSequences(SequenceWait::NextFrame);
+  if (WorldSystem* tweens = GetSystem(SystemSlot::Tweens)) {
+    PhaseTimer timer(profile_, FramePhase::Tweens);
+    tweens->FrameTweens(deltaTime_);
+  }
+  {
+    PhaseTimer timer(profile_, FramePhase::Sequences);
+    ResumeSequences(SequenceWait::NextFrame);
+  }
 
   // 6. late work after everything else moved: cameras, body length tweens
-  for (size_t i = 0, n = lateUpdateList_.size(); i < n; ++i)
-    if (Behaviour* b = lateUpdateList_[i]; b && b->started_) b->OnLateUpdate();
-  if (WorldSystem* tweens = GetSystem(SystemSlot::Tweens)) tweens->LateTweens(deltaTime_);
+  {
+    PhaseTimer timer(profile_, FramePhase::LateUpdates);
+    for (size_t i = 0, n = lateUpdateList_.size(); i < n; ++i)
+      if (Behaviour* b = lateUpdateList_[i]; b && b->started_) b->OnLateUpdate();
+  }
+  if (WorldSystem* tweens = GetSystem(SystemSlot::Tweens)) {
+    PhaseTimer timer(profile_, FramePhase::Tweens);
+    tweens->LateTweens(deltaTime_);
+  }
 
-  // 7. draw (windowed runs only)
+  // 7. draw (windowed runs only; the render system times its own halves)
   if (WorldSystem* render = GetSystem(SystemSlot::Render)) render->Render();
 
   // 8. remove what was destroyed during the frame
+  PhaseTimer destroyTimer(profile_, FramePhase::Destroys);
   FlushDestroys();
   CompactLists();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Maths.h"
@@ -93,6 +94,9 @@ class World {
   // Asks the program running this world to save and end after the current frame.
   void RequestQuit() { quitRequested_ = true; }
   bool QuitRequested() const { return quitRequested_; }
+  // Frames add their phase times to `profile` (null: no timing); it must outlive its use here.
+  void SetFrameProfile(FrameProfile* profile) { profile_ = profile; }
+  FrameProfile* GetFrameProfile() const { return profile_; }
 
   // ---- objects ----------------------------------------------------------------------------------
   // A new active object: a child of `parent`, or a root of `scene` (the active scene by default).
@@ -268,6 +272,7 @@ class World {
   int targetFrameRate_ = -1;
   bool paused_ = false;
   bool quitRequested_ = false;
+  FrameProfile* profile_ = nullptr;
   World* previousCurrent_ = nullptr;
 };
 

@@ -75,13 +75,17 @@ void RenderSystem::Render() {
   drewLastFrame_ = false;
   World* world = World::CurrentOrNull();
   if (!world || (holdPicture_ && !redrawRequested_)) return;
-  BuildFrame(*world, frame_);
+  {
+    PhaseTimer timer(world->GetFrameProfile(), FramePhase::RenderBuild);
+    BuildFrame(*world, frame_);
+  }
   const int width = Screen::Width(), height = Screen::Height();
   if (skipUnchanged_) {
     const uint64_t print = platform::FrameFingerprint(frame_, width, height);
     if (drewBefore_ && !redrawRequested_ && print == lastDrawn_) return;
     lastDrawn_ = print;
   }
+  PhaseTimer timer(world->GetFrameProfile(), FramePhase::GlSubmit);
   renderer_->Draw(frame_, width, height);
   drewLastFrame_ = drewBefore_ = true;
   redrawRequested_ = false;
@@ -92,6 +96,7 @@ void RenderSystem::BuildFrame(const World& world, platform::RenderFrame& frame) 
   culled_ = 0;
   if (uiSource_)
     if (const platform::UiDrawList* ui = uiSource_()) frame.ui.push_back(ui);
+  if (overlay_) frame.ui.push_back(overlay_);
 
   Camera* camera = Camera::Main();
   if (!camera) return;

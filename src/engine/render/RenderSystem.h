@@ -30,6 +30,8 @@ class RenderSystem : public WorldSystem {
   // What Render would draw for the current screen size (also used headless by tests).
   void BuildFrame(const World& world, platform::RenderFrame& frame);
   void SetUiSource(UiSource source) { uiSource_ = std::move(source); }
+  // Drawn over the user interface (the frame-time overlay); null for none. Must stay valid while set.
+  void SetOverlay(const platform::UiDrawList* overlay) { overlay_ = overlay; }
   const platform::RenderStats& LastStats() const { return renderer_->LastStats(); }
   // Objects skipped last frame because their bounds lay outside the view.
   int CulledLastFrame() const { return culled_; }
@@ -38,6 +40,7 @@ class RenderSystem : public WorldSystem {
   platform::GlRenderer* renderer_ = nullptr;
   platform::RenderFrame frame_{};
   UiSource uiSource_{};
+  const platform::UiDrawList* overlay_ = nullptr;
   int culled_ = 0;
   bool skipUnchanged_ = false;
   bool holdPicture_ = false;
