@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/BenchmarkReport.h"
+#include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -84,24 +86,29 @@ int main(int argc, char** argv) {
     if (i % 4 == 0) object.AddComponent<Spinner>();
   }
 
-  std::vector<double> frameMs;
-  frameMs.reserve(static_cast<size_t>(frames));
+  engine::FrameProfile warmUp(0, false), profile(static_cast<size_t>(frames));
   platform::WindowEvents events;
   for (int f = 0; f < frames; ++f) {
-    const double start = platform::Window::NowSeconds();
+    engine::FrameProfile& timing = f >= 10 ? profile : warmUp;  // the first frames upload the meshes
+    world.SetFrameProfile(&timing);
+    timing.BeginFrame();
     events.Clear();
     window.Poll(1.f / 60.f, events);
     world.RunFrame(1.f / 60.f);
-    window.SwapBuffers();
-    if (f >= 10) frameMs.push_back((platform::Window::NowSeconds() - start) * 1000.0);  // after warm-up
+    {
+      engine::PhaseTimer swap(&timing, engine::FramePhase::Swap);
+      window.SwapBuffers();
+    }
+    timing.EndFrame();
   }
-  std::sort(frameMs.begin(), frameMs.end());
-  auto at = [&](double q) { return frameMs[std::min(frameMs.size() - 1, static_cast<size_t>(q * static_cast<double>(frameMs.size() - 1) + 0.5))]; };
-  std::printf("RenderBench: %d objects, %zu frames at %dx%d\n", kObjects, frameMs.size(), engine::Screen::Width(),
+  world.SetFrameProfile(nullptr);
+  const engine::FrameProfile::Summary total = profile.Total();
+  std::printf("RenderBench: %d objects, %zu frames at %dx%d\n", kObjects, profile.FrameCount(), engine::Screen::Width(),
               engine::Screen::Height());
-  std::printf("frame time (ms): median %.3f  p99 %.3f  worst %.3f\n", at(0.5), at(0.99), frameMs.back());
-  std::printf("draw calls: %d, mesh instances drawn: %d, culled: %d\n", render->LastStats().drawCalls,
-              render->LastStats().instances, render->CulledLastFrame());
+  std::printf("frame time (ms): median %.3f  p99 %.3f  worst %.3f\n", total.p50, total.p99, total.max);
+  std::printf("draw calls: %d, mesh instances drawn: %d (%d triangles), culled: %d\n", render->LastStats().drawCalls,
+              render->LastStats().instances, render->LastStats().triangles, render->CulledLastFrame());
+  app::PrintFrameBreakdown(profile);
   world.SetSystem(engine::SystemSlot::Render, nullptr);
   return 0;
 }

@@ -15,11 +15,11 @@ void PrintHeadlessBenchmark(const FrameProfile& profile, double simulatedSeconds
 }
 
 void PrintWindowedBenchmark(const FrameProfile& profile, int width, int height, int drawCalls, int instances,
-                            std::FILE* out) {
+                            int triangles, std::FILE* out) {
   const FrameProfile::Summary total = profile.Total();
   std::fprintf(out, "benchmark: %zu frames at %dx%d\n", profile.FrameCount(), width, height);
   std::fprintf(out, "frame time (ms): median %.3f  p99 %.3f  worst %.3f\n", total.p50, total.p99, total.max);
-  std::fprintf(out, "draw calls: %d (%d mesh instances)\n", drawCalls, instances);
+  std::fprintf(out, "draw calls: %d (%d mesh instances, %d triangles)\n", drawCalls, instances, triangles);
   PrintFrameBreakdown(profile, out);
 }
 

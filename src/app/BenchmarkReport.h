@@ -14,7 +14,7 @@ void PrintHeadlessBenchmark(const engine::FrameProfile& profile, double simulate
                             std::FILE* out = stdout);
 // Windowed: frames at the window size, the frame-time line, draw calls, then the breakdown.
 void PrintWindowedBenchmark(const engine::FrameProfile& profile, int width, int height, int drawCalls,
-                            int instances, std::FILE* out = stdout);
+                            int instances, int triangles, std::FILE* out = stdout);
 // The phase rows and the scene-load line alone. Phases that never took time (drawing, headless) are left out.
 void PrintFrameBreakdown(const engine::FrameProfile& profile, std::FILE* out = stdout);
 

@@ -268,7 +268,7 @@ int RunWindowed(const Options& options, GameFrame& frame) {
   render->SetOverlay(nullptr);
   if (options.benchmark) {
     PrintWindowedBenchmark(profile, engine::Screen::Width(), engine::Screen::Height(), render->LastStats().drawCalls,
-                           render->LastStats().instances);
+                           render->LastStats().instances, render->LastStats().triangles);
     std::fputs(speaker.LatencyReport().c_str(), stdout);
     std::fflush(stdout);
   }

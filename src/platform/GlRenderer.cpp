@@ -714,6 +714,7 @@ void GlRenderer::Impl::DrawLit(const RenderFrame& frame, RenderStats& stats) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount * batch.count), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.instances += static_cast<int>(batch.count);
+    stats.triangles += static_cast<int>(d.indexCount / 3 * batch.count);
   };
   for (size_t b = 0; b < opaqueBatches; ++b) drawBatch(batches[b]);
 

@@ -17,6 +17,7 @@ class GlyphAtlas;
 struct RenderStats {
   int drawCalls = 0;
   int instances = 0;  // meshes drawn by the batched draws
+  int triangles = 0;  // of those meshes
 };
 
 class GlRenderer {
