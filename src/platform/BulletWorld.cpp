@@ -7,6 +7,8 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/TriggerSphereBoxAlgorithm.h"
+
 namespace burrow::platform {
 namespace {
 
@@ -66,10 +68,21 @@ struct LayerFilter final : btOverlapFilterCallback {
   }
 };
 
+// Proxy with proxy: a trigger pair, which only asks whether the two overlap.
+bool DetectOnlyPair(const btCollisionObject* a, const btCollisionObject* b) {
+  auto* x = static_cast<const Slot*>(a->getUserPointer());
+  auto* y = static_cast<const Slot*>(b->getUserPointer());
+  return x && y && x->kind == Kind::Proxy && y->kind == Kind::Proxy;
+}
+
 }  // namespace
 
 struct BulletWorld::Impl {
   btDefaultCollisionConfiguration configuration;
+  TriggerSphereBoxAlgorithm::CreateFunc sphereBox{
+      configuration.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), DetectOnlyPair};
+  TriggerSphereBoxAlgorithm::CreateFunc boxSphere{
+      configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE), DetectOnlyPair};
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -81,6 +94,8 @@ struct BulletWorld::Impl {
   std::vector<Slot*> awake;  // proxies that moved or changed since the last step
 
   Impl() {
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     std::fill(std::begin(masks), std::end(masks), ~0u);
     filter.masks = masks;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);

@@ -39,8 +39,9 @@ Counted CountDuring(F&& work) {
 
 TEST(FrameAllocationTest, TheCounterSeesMallocAndNew) {
   Counted counted = CountDuring([] {
-    void* raw = std::malloc(32);
-    auto* boxed = new int(5);
+    // Kept in volatile pointers: an optimiser may otherwise drop a paired allocation and release altogether.
+    void* volatile raw = std::malloc(32);
+    int* volatile boxed = new int(5);
     delete boxed;
     std::free(raw);
   });

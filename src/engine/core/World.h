@@ -22,10 +22,18 @@ namespace burrow::engine {
 
 class World;
 
+// Names a kind of system, so finding a world's system of that kind needs no cast: each system class holds one
+// (`static const SystemKind kKind;`) and hands its address to the WorldSystem constructor.
+struct SystemKind {
+  const char* name = "";
+};
+
 // A layer above the core (tweens, physics, input, UI, rendering) plugs into fixed steps of the frame.
 class WorldSystem {
  public:
+  explicit WorldSystem(const SystemKind* kind = nullptr) : kind_(kind) {}
   virtual ~WorldSystem() = default;
+  const SystemKind* Kind() const { return kind_; }
   virtual void FixedStepTweens(float /*step*/) {}  // frame step 2, after OnFixedUpdate
   virtual void PhysicsStep(float /*step*/) {}      // frame step 2: simulate, then trigger callbacks
   virtual void UpdateInput() {}                    // frame step 3
@@ -35,7 +43,16 @@ class WorldSystem {
   virtual void Render() {}                         // frame step 7
   virtual void OnObjectDestroyed(GameObject& /*object*/) {}
   virtual void OnScenesUnloaded() {}
+
+ private:
+  const SystemKind* kind_ = nullptr;
 };
+
+// `system` as an S when it is one (S names its kind as S::kKind), else null.
+template <class S>
+S* SystemAs(WorldSystem* system) {
+  return system && system->Kind() == &S::kKind ? static_cast<S*>(system) : nullptr;
+}
 
 enum class SystemSlot : int { Input = 0, Tweens, Physics, Ui, Render, Count };
 

@@ -8,7 +8,7 @@ namespace {
 constexpr size_t kReservedEvents = 64;
 }  // namespace
 
-InputSystem::InputSystem() {
+InputSystem::InputSystem() : WorldSystem(&kKind) {
   order_.reserve(kMaxFingers);
   queue_.reserve(kReservedEvents);
   touches_.reserve(kMaxFingers);
@@ -21,6 +21,8 @@ InputSystem::InputSystem() {
   waiting_.reserve(kMaxFingers);
 }
 
+const SystemKind InputSystem::kKind{"input"};
+
 InputSystem::~InputSystem() = default;
 
 InputSystem& InputSystem::Of(World& world) {
@@ -32,7 +34,7 @@ InputSystem& InputSystem::Of(World& world) {
 }
 
 InputSystem* InputSystem::Find(const World& world) {
-  return dynamic_cast<InputSystem*>(world.GetSystem(SystemSlot::Input));
+  return SystemAs<InputSystem>(world.GetSystem(SystemSlot::Input));
 }
 
 // ---- the input step -------------------------------------------------------------------------------

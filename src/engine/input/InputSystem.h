@@ -36,6 +36,8 @@ struct InputSubscription {
 
 class InputSystem final : public WorldSystem {
  public:
+  static const SystemKind kKind;
+
   static constexpr size_t kMaxFingers = 16;
   using FingerHandler = std::function<void(Finger&)>;
   using PointerOverUiQuery = std::function<bool(Vec2 screenPosition)>;

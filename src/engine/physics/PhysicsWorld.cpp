@@ -27,7 +27,9 @@ bool operator==(const platform::BulletProxyFlags& a, const platform::BulletProxy
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(&world) {
+const SystemKind PhysicsWorld::kKind{"physics"};
+
+PhysicsWorld::PhysicsWorld(World& world) : WorldSystem(&kKind), world_(&world) {
   current_.reserve(kReservedPairs);
   previous_.reserve(kReservedPairs);
   events_.reserve(kReservedPairs);
@@ -56,7 +58,7 @@ PhysicsWorld& PhysicsWorld::Of(World& world) {
 }
 
 PhysicsWorld* PhysicsWorld::Find(const World& world) {
-  return dynamic_cast<PhysicsWorld*>(world.GetSystem(SystemSlot::Physics));
+  return SystemAs<PhysicsWorld>(world.GetSystem(SystemSlot::Physics));
 }
 
 // ---- the step -------------------------------------------------------------------------------------

@@ -28,6 +28,8 @@ class Transform;
 
 class PhysicsWorld final : public WorldSystem {
  public:
+  static const SystemKind kKind;
+
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
 

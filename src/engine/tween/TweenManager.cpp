@@ -40,12 +40,14 @@ float SegmentEnd(int i, int n, float duration, bool growing) {
 
 }  // namespace
 
-TweenManager::TweenManager(World& world) : world_(&world), id_(gNextManagerId++) {}
+const SystemKind TweenManager::kKind{"tweens"};
+
+TweenManager::TweenManager(World& world) : WorldSystem(&kKind), world_(&world), id_(gNextManagerId++) {}
 
 TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Of(World& world) {
-  if (auto* manager = dynamic_cast<TweenManager*>(world.GetSystem(SystemSlot::Tweens))) return *manager;
+  if (auto* manager = SystemAs<TweenManager>(world.GetSystem(SystemSlot::Tweens))) return *manager;
   auto manager = std::make_unique<TweenManager>(world);
   TweenManager* raw = manager.get();
   world.SetSystem(SystemSlot::Tweens, std::move(manager));
@@ -56,7 +58,7 @@ TweenManager* TweenManager::FindById(uint32_t id) {
   if (id == 0) return nullptr;
   World* world = World::CurrentOrNull();
   if (!world) return nullptr;
-  auto* manager = dynamic_cast<TweenManager*>(world->GetSystem(SystemSlot::Tweens));
+  auto* manager = SystemAs<TweenManager>(world->GetSystem(SystemSlot::Tweens));
   return manager && manager->id_ == id ? manager : nullptr;
 }
 

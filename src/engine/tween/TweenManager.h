@@ -30,6 +30,8 @@ using TweenGetter = InlineFunction<void(TweenValue&), kTweenCallbackCapacity>;
 
 class TweenManager final : public WorldSystem {
  public:
+  static const SystemKind kKind;
+
   explicit TweenManager(World& world);
   ~TweenManager() override;
   TweenManager(const TweenManager&) = delete;

@@ -16,6 +16,8 @@ class Graphic : public Behaviour {
   Color color{1.f, 1.f, 1.f, 1.f};
   bool raycastTarget = true;  // hit by pointers: blocks what lies below and counts as "over the UI"
 
+  void OnEnable() override;
+
   Color GetColor() const { return color; }
   void SetColor(const Color& value) { color = value; }
   float Alpha() const { return color.a; }

@@ -16,6 +16,7 @@ void InputField::Describe(TypeBuilder<InputField>& type) {
 }
 
 void InputField::OnEnable() {
+  Selectable::OnEnable();
   // Data may hold anything: keep the field's promise from the start.
   SetText(text);
 }

@@ -4,11 +4,19 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/VerticalLayout.h"
 
 namespace burrow::engine {
 namespace {
 uint64_t gLayoutPass = 1;
+uint64_t gHierarchyVersion = 1;
+
+// A link that was set but reads as gone: its target was destroyed without telling anyone.
+template <class T>
+bool Broken(const Ref<T>& link) {
+  return !link.IsNull() && !link.Get();
+}
 }  // namespace
 
 void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
@@ -20,11 +28,32 @@ void RectTransform::Describe(TypeBuilder<RectTransform>& type) {
 }
 
 void RectTransform::OnEnable() {
+  UiSystem::ElementsChanged(GetWorld());
   // Place the Transform before anyone reads its position.
   ScreenRect();
 }
 
 void RectTransform::BeginLayoutPass() { ++gLayoutPass; }
+
+void RectTransform::HierarchyChanged() { ++gHierarchyVersion; }
+
+const RectTransform::Links& RectTransform::Linked() {
+  const Transform* parent = GetTransform().Parent();
+  if (links_.version == gHierarchyVersion && links_.parent == parent && !Broken(links_.own) &&
+      !Broken(links_.canvas) && !Broken(links_.parentCanvas) && !Broken(links_.parentRect) && !Broken(links_.stack))
+    return links_;
+  links_ = Links{};
+  links_.version = gHierarchyVersion;
+  links_.parent = parent;
+  links_.own = GetGameObject().GetComponent<Canvas>();
+  links_.canvas = GetCanvas();
+  links_.stack = GetGameObject().GetComponent<VerticalLayout>();
+  if (parent) {
+    links_.parentRect = parent->GetGameObject().GetComponent<RectTransform>();
+    if (links_.parentRect.IsNull()) links_.parentCanvas = parent->GetGameObject().GetComponent<Canvas>();
+  }
+  return links_;
+}
 
 platform::UiRect RectTransform::ScreenRect() {
   BeginLayoutPass();
@@ -50,7 +79,8 @@ platform::UiRect RectTransform::LayoutInPass() {
   pass_ = gLayoutPass;
   Transform& transform = GetTransform();
 
-  if (Canvas* own = GetGameObject().GetComponent<Canvas>()) {
+  const Links& links = Linked();
+  if (Canvas* own = links.own.Get()) {
     // A canvas rectangle is the screen; its own anchors and sizes do not apply.
     pivotPoint_ = own->PlaceOnScreen();
     rect_ = Canvas::ScreenRect();
@@ -63,21 +93,18 @@ platform::UiRect RectTransform::LayoutInPass() {
   bool movedByCode = local.x != writtenLocal_.x || local.y != writtenLocal_.y;
   Vec2 movedTo = movedByCode ? Vec2(transform.Position()) : Vec2(0.f);
 
-  Canvas* canvas = GetCanvas();
+  Canvas* canvas = links.canvas.Get();
   float scale = canvas ? canvas->ScaleFactor() : 1.f;
   platform::UiRect parentRect = Canvas::ScreenRect();
   Vec2 parentPivot(parentRect.x + parentRect.width * 0.5f, parentRect.y + parentRect.height * 0.5f);
   bool localToParent = false;
-  if (Transform* parent = transform.Parent()) {
-    GameObject& parentObject = parent->GetGameObject();
-    if (auto* parentRectTransform = parentObject.GetComponent<RectTransform>()) {
-      parentRect = parentRectTransform->LayoutInPass();
-      parentPivot = parentRectTransform->pivotPoint_;
-      localToParent = true;
-    } else if (auto* parentCanvas = parentObject.GetComponent<Canvas>()) {
-      parentPivot = parentCanvas->PlaceOnScreen();
-      localToParent = true;
-    }
+  if (RectTransform* parentRectTransform = links.parentRect.Get()) {
+    parentRect = parentRectTransform->LayoutInPass();
+    parentPivot = parentRectTransform->pivotPoint_;
+    localToParent = true;
+  } else if (Canvas* parentCanvas = links.parentCanvas.Get()) {
+    parentPivot = parentCanvas->PlaceOnScreen();
+    localToParent = true;
   }
 
   Vec2 parentMin(parentRect.x, parentRect.y);
@@ -88,7 +115,7 @@ platform::UiRect RectTransform::LayoutInPass() {
 
   if (movedByCode && scale > 0.f) anchoredPosition = (movedTo - anchorPoint) / scale;
   // A stacking parent has placed this rectangle already (its layout ran above); this one may stack its own.
-  if (auto* stack = GetGameObject().GetComponent<VerticalLayout>()) stack->Arrange(*this);
+  if (VerticalLayout* stack = links.stack.Get()) stack->Arrange(*this);
 
   Vec2 size = anchorBox + sizeDelta * scale;
   pivotPoint_ = anchorPoint + anchoredPosition * scale;

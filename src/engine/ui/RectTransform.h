@@ -26,6 +26,7 @@
 namespace burrow::engine {
 
 class Canvas;
+class VerticalLayout;
 
 class RectTransform : public Behaviour {
  public:
@@ -65,10 +66,24 @@ class RectTransform : public Behaviour {
   // Starts a new layout pass: rectangles computed within one pass are reused. Called by the UI system
   // before it walks the trees; ScreenRect() starts its own pass.
   static void BeginLayoutPass();
+  // UI objects were enabled, moved or destroyed: every rectangle finds its canvas and parent again.
+  static void HierarchyChanged();
   // The rectangle within the current pass.
   platform::UiRect LayoutInPass();
 
  private:
+  // The canvas and parent rectangle this one lays out against, and its own stacking, found once per
+  // hierarchy change.
+  struct Links {
+    uint64_t version = 0;
+    const Transform* parent = nullptr;
+    Ref<Canvas> own, canvas, parentCanvas;
+    Ref<RectTransform> parentRect;
+    Ref<VerticalLayout> stack;
+  };
+  const Links& Linked();
+
+  Links links_{};
   platform::UiRect rect_{};
   Vec2 pivotPoint_{0.f};
   Vec2 writtenLocal_{0.f};  // the local (x, y) the last layout wrote; starts as if zero had been written

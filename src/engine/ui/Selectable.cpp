@@ -2,6 +2,7 @@
 
 #include "engine/audio/Sound.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/UiSystem.h"
 
 namespace burrow::engine {
 
@@ -10,6 +11,8 @@ void Selectable::Describe(TypeBuilder<Selectable>& type) {
   type.Field("targetGraphic", &Selectable::targetGraphic, "dimmed while not interactable");
   type.Field("clickSound", &Selectable::clickSound, "sound of a click (buttons, toggles); empty for none");
 }
+
+void Selectable::OnEnable() { UiSystem::ElementsChanged(GetWorld()); }
 
 Graphic* Selectable::TargetGraphic() const {
   if (Graphic* graphic = targetGraphic.Get()) return graphic;

@@ -30,6 +30,9 @@ class Selectable : public Behaviour {
   Ref<Graphic> targetGraphic;  // dimmed while not interactable; empty = the graphic on this object
   std::string clickSound = kClickSound;  // heard when a button or toggle is clicked; empty: silent
 
+  // Controls that define their own OnEnable call this one first.
+  void OnEnable() override;
+
   bool Interactable() const { return interactable; }
   void SetInteractable(bool value) { interactable = value; }
   // Interactable, enabled and active.

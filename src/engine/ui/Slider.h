@@ -19,7 +19,10 @@ class Slider : public Selectable {
   Ref<RectTransform> handleRect;
   std::vector<UiHandler> onValueChanged;
 
-  void OnEnable() override { UpdateVisuals(); }
+  void OnEnable() override {
+    Selectable::OnEnable();
+    UpdateVisuals();
+  }
 
   float Value() const { return value; }
   // Clamped to 0..1; a change calls the change handlers.

@@ -17,7 +17,10 @@ class Toggle : public Selectable {
   Ref<Graphic> graphic;  // the check mark: enabled while on
   std::vector<UiHandler> onValueChanged;
 
-  void OnEnable() override { UpdateGraphic(); }
+  void OnEnable() override {
+    Selectable::OnEnable();
+    UpdateGraphic();
+  }
 
   bool IsOn() const { return isOn; }
   void SetIsOn(bool value);

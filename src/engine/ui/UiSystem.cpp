@@ -17,10 +17,19 @@
 namespace burrow::engine {
 namespace {
 
-bool IsHit(Graphic& graphic, Vec2 position) {
-  if (!graphic.raycastTarget || !graphic.IsActiveAndEnabled()) return false;
-  RectTransform* rect = graphic.Rect();
-  return rect && rect->DrawRect().Contains(position.x, position.y);
+// Depth first in drawing order (an object before its children, children in order), inactive objects included
+// (their elements are skipped when used), leaving out the subtrees of nested canvases, which draw as canvases
+// of their own.
+template <class Visit>
+void WalkAll(Transform& transform, const Canvas& canvas, Visit& visit) {
+  GameObject& object = transform.GetGameObject();
+  if (const Canvas* own = object.GetComponent<Canvas>(); own && own != &canvas) return;
+  visit(object);
+  for (size_t i = 0; i < transform.Children().size(); ++i) WalkAll(*transform.Children()[i], canvas, visit);
+}
+
+bool IsHit(const Graphic& graphic, RectTransform& rect, Vec2 position) {
+  return graphic.raycastTarget && graphic.IsActiveAndEnabled() && rect.DrawRect().Contains(position.x, position.y);
 }
 
 // The nearest enabled control on the hit object or above it.
@@ -54,7 +63,9 @@ Vec2 DirectionOf(UiCommand command) {
 
 }  // namespace
 
-UiSystem::UiSystem(World& world) : world_(&world) {
+const SystemKind UiSystem::kKind{"user interface"};
+
+UiSystem::UiSystem(World& world) : WorldSystem(&kKind), world_(&world) {
   canvases_.reserve(16);
   // Looks the UI system up on every call, so the input layer never holds on to a system that went away.
   World* owner = world_;
@@ -74,7 +85,7 @@ UiSystem& UiSystem::Of(World& world) {
   return *raw;
 }
 
-UiSystem* UiSystem::Find(const World& world) { return dynamic_cast<UiSystem*>(world.GetSystem(SystemSlot::Ui)); }
+UiSystem* UiSystem::Find(const World& world) { return SystemAs<UiSystem>(world.GetSystem(SystemSlot::Ui)); }
 
 void UiSystem::UpdateInput() {
   // Fresh Transform positions for this frame's behaviours and tweens, after any resize.
@@ -177,10 +188,73 @@ SelectableLook UiSystem::LookOf(const Selectable& control) const {
 
 void UiSystem::LayOut() {
   RectTransform::BeginLayoutPass();
-  auto visit = [](GameObject& object) {
-    if (auto* rect = object.GetComponent<RectTransform>()) rect->LayoutInPass();
-  };
-  for (Canvas* canvas : canvases_) WalkCanvas(canvas->GetTransform(), *canvas, visit);
+  for (Canvas* canvas : canvases_)
+    ForEachElement(*canvas, [](Element::Kind kind, Behaviour& element) {
+      if (kind == Element::Kind::Rect) static_cast<RectTransform&>(element).LayoutInPass();
+    });
+}
+
+void UiSystem::ElementsChanged(const World& world) {
+  if (UiSystem* ui = Find(world)) ui->elementsChanged_ = true;
+  RectTransform::HierarchyChanged();
+}
+
+void UiSystem::RebuildElements() {
+  elementsChanged_ = false;
+  RectTransform::HierarchyChanged();
+  elements_.clear();
+  canvasElements_.clear();
+  for (const Canvas* canvas : canvases_) {
+    CanvasElements span{canvas, elements_.size(), 0};
+    auto add = [this](Element::Kind kind, const Behaviour& component) {
+      elements_.push_back(Element{kind, ComponentRefBase(&component), component.GetTransform().Parent(),
+                                  const_cast<Behaviour*>(&component)});
+    };
+    auto visit = [&](GameObject& object) {
+      const auto& components = object.Components();
+      // As drawing wants them: the object's rectangle, then its controls' looks, then its graphics.
+      if (const auto* rect = object.GetComponent<RectTransform>()) add(Element::Kind::Rect, *rect);
+      for (const auto& component : components)
+        if (dynamic_cast<const Selectable*>(component.get())) add(Element::Kind::Control, *component);
+      for (const auto& component : components) {
+        if (!dynamic_cast<const Graphic*>(component.get())) continue;
+        const Element::Kind kind = dynamic_cast<const Image*>(component.get())   ? Element::Kind::Image
+                                   : dynamic_cast<const Label*>(component.get()) ? Element::Kind::Label
+                                                                                 : Element::Kind::OtherGraphic;
+        add(kind, *component);
+      }
+    };
+    WalkAll(const_cast<Canvas*>(canvas)->GetTransform(), *canvas, visit);
+    span.count = elements_.size() - span.first;
+    canvasElements_.push_back(span);
+  }
+}
+
+void UiSystem::RefreshElements() {
+  if (!elementsChanged_) {
+    for (const Element& element : elements_) {
+      Behaviour* live = element.component.GetBase();
+      if (!live || live->GetTransform().Parent() != element.parent) {
+        elementsChanged_ = true;
+        break;
+      }
+    }
+  }
+  if (elementsChanged_) RebuildElements();
+}
+
+template <class Visit>
+void UiSystem::ForEachElement(const Canvas& canvas, Visit&& visit) {
+  RefreshElements();
+  for (const CanvasElements& span : canvasElements_) {
+    if (span.canvas != &canvas) continue;
+    for (size_t i = span.first; i < span.first + span.count; ++i) {
+      const Element& element = elements_[i];
+      // Checked just now and nothing below changes the hierarchy, so the pointer is good for this pass.
+      if (element.live->GetGameObject().ActiveInHierarchy()) visit(element.kind, *element.live);
+    }
+    return;
+  }
 }
 
 void UiSystem::OnScenesUnloaded() {
@@ -191,9 +265,13 @@ void UiSystem::OnScenesUnloaded() {
 
 void UiSystem::RegisterCanvas(Canvas& canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
+  ElementsChanged(*world_);
 }
 
-void UiSystem::UnregisterCanvas(Canvas& canvas) { std::erase(canvases_, &canvas); }
+void UiSystem::UnregisterCanvas(Canvas& canvas) {
+  std::erase(canvases_, &canvas);
+  ElementsChanged(*world_);
+}
 
 void UiSystem::SortCanvases() {
   // Insertion sort: stable (ties keep the order canvases were enabled in) and free of allocations.
@@ -214,11 +292,13 @@ Graphic* UiSystem::Raycast(Vec2 position) {
     Canvas& canvas = *canvases_[i];
     if (!canvas.IsDrawing()) continue;
     Graphic* top = nullptr;
-    auto visit = [&](GameObject& object) {
-      for (const auto& component : object.Components())
-        if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && IsHit(*graphic, position)) top = graphic;
-    };
-    WalkCanvas(canvas.GetTransform(), canvas, visit);
+    RectTransform* rect = nullptr;
+    ForEachElement(canvas, [&](Element::Kind kind, Behaviour& element) {
+      if (kind == Element::Kind::Rect) rect = &static_cast<RectTransform&>(element);
+      if (kind < Element::Kind::Image) return;
+      auto& graphic = static_cast<Graphic&>(element);
+      if (rect && &rect->GetGameObject() == &element.GetGameObject() && IsHit(graphic, *rect, position)) top = &graphic;
+    });
     if (top) return top;
   }
   return nullptr;
@@ -326,42 +406,48 @@ const platform::UiDrawList& UiSystem::BuildDrawList() {
     Canvas& canvas = *canvasPointer;
     if (!canvas.IsDrawing()) continue;
     float scale = canvas.ScaleFactor();
-    auto visit = [&](GameObject& object) {
-      const auto& components = object.Components();
-      for (const auto& component : components)
-        if (auto* control = dynamic_cast<Selectable*>(component.get())) control->ApplyLook(LookOf(*control));
-      for (const auto& component : components) {
-        auto* graphic = dynamic_cast<Graphic*>(component.get());
-        if (!graphic || !graphic->IsActiveAndEnabled()) continue;
-        RectTransform* rectTransform = graphic->Rect();
-        if (!rectTransform) continue;
-        Color color = graphic->DrawColor();
-        platform::UiRect rect = rectTransform->DrawRect();
-        if (color.a <= 0.f || rect.width == 0.f || rect.height == 0.f) continue;
-        const Transform& transform = object.GetTransform();
-        if (auto* image = dynamic_cast<Image*>(graphic)) {
-          platform::UiDrawItem& item = next();
-          item.kind = platform::UiDrawItem::Kind::Quad;
-          item.quad.rect = rect;
-          item.quad.color = ToVec4(color);
-          item.quad.sprite = image->sprite;
-          Quat rotation = transform.Rotation();
-          item.quad.rotationDegrees = rotation == Quat(1.f, 0.f, 0.f, 0.f) ? 0.f : ToEuler(rotation).z;
-        } else if (auto* label = dynamic_cast<Label*>(graphic)) {
-          if (label->text.empty() && label->CaretByte() < 0) continue;
-          platform::UiDrawItem& item = next();
-          item.kind = platform::UiDrawItem::Kind::Text;
-          item.text.rect = rect;
-          item.text.text = label->text;
-          item.text.color = ToVec4(color);
-          item.text.fontSize = label->FittedFontSize(label->fontSize * scale * std::abs(transform.LossyScale().y),
-                                                     Vec2(rect.width, rect.height));
-          item.text.align = label->alignment;
-          item.text.caretIndex = label->CaretByte();
+    // The rectangle is the object's first element; its graphics follow it in the list.
+    RectTransform* rectTransform = nullptr;
+    ForEachElement(canvas, [&](Element::Kind kind, Behaviour& element) {
+      switch (kind) {
+        case Element::Kind::Rect: rectTransform = &static_cast<RectTransform&>(element); return;
+        case Element::Kind::Control: {
+          auto& control = static_cast<Selectable&>(element);
+          control.ApplyLook(LookOf(control));
+          return;
         }
+        default: break;
       }
-    };
-    WalkCanvas(canvas.GetTransform(), canvas, visit);
+      auto* graphic = &static_cast<Graphic&>(element);
+      if (!graphic->IsActiveAndEnabled()) return;
+      if (!rectTransform || &rectTransform->GetGameObject() != &element.GetGameObject()) return;
+      Color color = graphic->DrawColor();
+      platform::UiRect rect = rectTransform->DrawRect();
+      if (color.a <= 0.f || rect.width == 0.f || rect.height == 0.f) return;
+      const Transform& transform = element.GetTransform();
+      if (kind == Element::Kind::Image) {
+        auto* image = static_cast<Image*>(graphic);
+        platform::UiDrawItem& item = next();
+        item.kind = platform::UiDrawItem::Kind::Quad;
+        item.quad.rect = rect;
+        item.quad.color = ToVec4(color);
+        item.quad.sprite = image->sprite;
+        Quat rotation = transform.Rotation();
+        item.quad.rotationDegrees = rotation == Quat(1.f, 0.f, 0.f, 0.f) ? 0.f : ToEuler(rotation).z;
+      } else if (kind == Element::Kind::Label) {
+        auto* label = static_cast<Label*>(graphic);
+        if (label->text.empty() && label->CaretByte() < 0) return;
+        platform::UiDrawItem& item = next();
+        item.kind = platform::UiDrawItem::Kind::Text;
+        item.text.rect = rect;
+        item.text.text = label->text;
+        item.text.color = ToVec4(color);
+        item.text.fontSize = label->FittedFontSize(label->fontSize * scale * std::abs(transform.LossyScale().y),
+                                                   Vec2(rect.width, rect.height));
+        item.text.align = label->alignment;
+        item.text.caretIndex = label->CaretByte();
+      }
+    });
     if (ringed && &canvas == scope) {
       if (auto* rect = ringed->GetGameObject().GetComponent<RectTransform>()) {
         const platform::UiRect around = rect->DrawRect();

@@ -33,6 +33,8 @@ class Graphic;
 
 class UiSystem : public WorldSystem {
  public:
+  static const SystemKind kKind;
+
   static constexpr int kMaxPointers = 10;
 
   explicit UiSystem(World& world);
@@ -55,6 +57,8 @@ class UiSystem : public WorldSystem {
 
   void RegisterCanvas(Canvas& canvas);
   void UnregisterCanvas(Canvas& canvas);
+  // A rectangle, control or graphic was enabled: the element lists are rebuilt before their next use.
+  static void ElementsChanged(const World& world);
 
   // Pointer events in screen pixels (origin bottom-left). Ids are finger ids; a pointer that goes down again
   // without coming up first is treated as a new press.
@@ -107,13 +111,36 @@ class UiSystem : public WorldSystem {
     uint64_t id = 0;
     std::function<void()> call;
   };
+  // A canvas's rectangles, controls and graphics in drawing order (an object before its children), kept between
+  // frames so no frame walks the trees or asks each component what it is. Rebuilt when marked changed, and when
+  // an element is gone or has another parent than when the list was made.
+  struct Element {
+    enum class Kind : uint8_t { Rect, Control, Image, Label, OtherGraphic };
+    Kind kind = Kind::Rect;
+    ComponentRefBase component;
+    const Transform* parent = nullptr;  // its object's parent when the list was made
+    Behaviour* live = nullptr;          // good while the handle still resolves to it
+  };
+  struct CanvasElements {
+    const Canvas* canvas = nullptr;
+    size_t first = 0, count = 0;
+  };
   Pointer* FindPointer(int pointerId);
   void SortCanvases();
   void RefreshNavigation();
   void Obey(UiCommand command);
+  void RebuildElements();
+  // Rebuilds the lists when marked changed or when an element went away or changed parent.
+  void RefreshElements();
+  // Calls visit(kind, component) for the canvas's elements on active objects, in drawing order.
+  template <class Visit>
+  void ForEachElement(const Canvas& canvas, Visit&& visit);
 
   World* world_ = nullptr;
   std::vector<Canvas*> canvases_;
+  bool elementsChanged_ = true;
+  std::vector<Element> elements_;
+  std::vector<CanvasElements> canvasElements_;
   std::array<Pointer, kMaxPointers> pointers_{};
   Ref<InputField> focused_;
   Ref<Selectable> hovered_;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 
 namespace burrow::engine {
 
@@ -14,6 +15,8 @@ void VerticalLayout::Describe(TypeBuilder<VerticalLayout>& type) {
   type.Field("stretchWidth", &VerticalLayout::stretchWidth, "children take the full width less the padding");
   type.Field("fitHeight", &VerticalLayout::fitHeight, "the rectangle's height follows its children");
 }
+
+void VerticalLayout::OnEnable() { UiSystem::ElementsChanged(GetWorld()); }
 
 void VerticalLayout::Arrange(RectTransform& rect) const {
   if (!Enabled()) return;

@@ -24,6 +24,9 @@ class VerticalLayout : public Behaviour {
   bool stretchWidth = true;
   bool fitHeight = false;
 
+  // Rectangles look up their layout once per change: a layout added later tells them.
+  void OnEnable() override;
+
   // Places the children of `rect` (the rectangle on this object) and, with fitHeight, sizes it.
   void Arrange(RectTransform& rect) const;
 };

@@ -106,6 +106,53 @@ TEST_F(TriggerTest, OnlyRealOverlapCounts) {
   EXPECT_TRUE(Lines(box).empty());
 }
 
+// Bullet rounds a box's edges by its collision margin (0.04 here) and measures a sphere from its centre; these
+// cases sit on both sides of that surface, deep inside too, with either side as the trigger and either made first.
+TEST_F(TriggerTest, ABallTouchesABoxUpToItsRoundedEdgesWhicheverIsTheTrigger) {
+  const struct {
+    const char* where;
+    Vec3 centre;  // in the box's frame; box half size 1, ball radius 0.5
+    bool touches;
+  } cases[] = {
+      {"at the centre", {0.f, 0.f, 0.f}, true},
+      {"inside, near a face", {0.9f, 0.2f, 0.f}, true},
+      {"just inside a face's reach", {1.49f, 0.f, 0.3f}, true},
+      {"just past a face's reach", {1.51f, 0.f, 0.3f}, false},
+      {"inside an edge's rounding", {1.33f, 1.33f, 0.f}, true},
+      {"past the rounding, where a sharp edge would still touch", {1.348f, 1.348f, 0.f}, false},
+      {"inside a corner's rounding", {1.26f, 1.26f, 1.26f}, true},
+      {"past a corner's rounding", {1.28f, 1.28f, 1.28f}, false},
+  };
+  const Quat turn = glm::angleAxis(glm::radians(35.f), glm::normalize(Vec3(0.2f, 1.f, 0.1f)));
+  const Vec3 at(3.f, 0.5f, -2.f);
+  for (const auto& c : cases) {
+    for (const bool ballIsTrigger : {false, true}) {
+      for (const bool ballFirst : {false, true}) {
+        World fresh;
+        const auto makeBall = [&] {
+          GameObject& ball = fresh.CreateObject("Ball");
+          ball.GetTransform().SetPosition(at + turn * c.centre);
+          auto* sphere = ball.AddComponent<SphereCollider>();
+          sphere->SetRadius(0.5f);
+          sphere->SetIsTrigger(ballIsTrigger);
+        };
+        if (ballFirst) makeBall();
+        GameObject& box = fresh.CreateObject("Box");
+        box.GetTransform().SetPositionAndRotation(at, turn);
+        auto* collider = box.AddComponent<BoxCollider>();
+        collider->SetSize(Vec3(2.f));
+        collider->SetIsTrigger(!ballIsTrigger);
+        auto* log = box.AddComponent<ContactLog>();
+        if (!ballFirst) makeBall();
+        fresh.RunFrame(kStep);
+        EXPECT_EQ(log->lines.size(), c.touches ? 1u : 0u)
+            << c.where << (ballIsTrigger ? ", ball is the trigger" : ", box is the trigger")
+            << (ballFirst ? ", ball made first" : ", box made first");
+      }
+    }
+  }
+}
+
 TEST_F(TriggerTest, SolidAgainstSolidIsNoContact) {
   GameObject& box = Box("Box", Vec3(0.f), Vec3(2.f), false);
   Ball("Ball", Vec3(0.f), 0.5f);

@@ -215,5 +215,44 @@ TEST_F(UiEventsTest, DrawListHoldsDrawingCanvasesInSortOrderBackToFront) {
   EXPECT_EQ(Ui().BuildDrawList().items.size(), 1u);
 }
 
+// The UI keeps its elements between frames: every change to the trees must show in the next list and hit.
+TEST_F(UiEventsTest, DrawListAndHitsFollowElementsAddedMovedAndDestroyedAfterTheFirstFrame) {
+  Screen::SetSize(540, 960);
+  Canvas& below = MakeCanvas("below", 0);
+  Canvas& above = MakeCanvas("above", 10);
+  const RectLayout corner{{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 200}};
+  Image& first = MakeImage("first", below.GetTransform(), corner);
+  first.color = {1, 0, 0, 1};
+  Image& top = MakeImage("top", above.GetTransform(), corner);
+  top.color = {0, 0, 1, 1};
+  auto reds = [&] {
+    std::vector<float> out;
+    for (const platform::UiDrawItem& item : Ui().BuildDrawList().items) out.push_back(item.quad.color.x);
+    return out;
+  };
+  const Vec2 inTheCorner{50, 50};
+  ASSERT_EQ(reds(), (std::vector<float>{1, 0}));
+
+  // A new image and an image given to an existing rectangle draw in tree order.
+  Image& second = MakeImage("second", below.GetTransform(), corner);
+  second.color = {0.5f, 0, 0, 1};
+  RectTransform& bare = MakeRect("bare", below.GetTransform(), corner);
+  EXPECT_EQ(reds(), (std::vector<float>{1, 0.5f, 0}));
+  bare.GetGameObject().AddComponent<Image>()->color = {0.25f, 0, 0, 1};
+  EXPECT_EQ(reds(), (std::vector<float>{1, 0.5f, 0.25f, 0}));
+
+  // Moved to the canvas on top while active: drawn and hit there.
+  second.GetTransform().SetParent(&above.GetTransform(), false);
+  EXPECT_EQ(reds(), (std::vector<float>{1, 0.25f, 0, 0.5f}));
+  EXPECT_EQ(Ui().Raycast(inTheCorner), &second);
+
+  // Destroyed, enabled or not: gone from the list and from hits.
+  second.SetEnabled(false);
+  world.DestroyImmediate(second.GetGameObject());
+  world.DestroyImmediate(first.GetGameObject());
+  EXPECT_EQ(reds(), (std::vector<float>{0.25f, 0}));
+  EXPECT_EQ(Ui().Raycast(inTheCorner), &top);
+}
+
 }  // namespace
 }  // namespace burrow::engine::uitest
