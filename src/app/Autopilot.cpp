@@ -299,7 +299,7 @@ void Autopilot::Look(game::PlayerCharacterController& worm, float headX, float h
   }
   ahead_.sightings.clear();
   LookAhead(*world_, &worm.GetGameObject(), watched_, headZ, kSightBehindMetres, kSightMetres, ahead_.sightings,
-            found_);
+            sight_);
   for (const auto& rule : rules_) {
     rule->Prepare(ahead_);
     if (std::string note = rule->TakeNote(); !note.empty()) Log::Info("Autopilot: " + note);

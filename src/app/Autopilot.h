@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/AutopilotLanes.h"
+#include "app/AutopilotSight.h"
 #include "app/AutopilotSkill.h"
 #include "engine/core/Maths.h"
 #include "engine/core/World.h"
@@ -91,7 +92,7 @@ class Autopilot {
   AutopilotSettings settings_ = {};
   std::vector<std::unique_ptr<LaneRule>> rules_ = {};
   std::vector<std::string> watched_ = {};
-  std::vector<engine::GameObject*> found_ = {};
+  SightMemory sight_ = {};
   Phase phase_ = Phase::Waiting;
   std::string lastState_ = {};
   double screenSince_ = -1.0;  // when the current menu or end screen was first seen showing

@@ -33,22 +33,53 @@ bool Read(const engine::GameObject& object, std::string_view tag, Sighting& sigh
   return true;
 }
 
+// The finish zone, looked for again only when the one seen last is gone or hidden.
+const game::Finish* FindFinish(const engine::World& world, engine::Ref<game::Finish>& remembered) {
+  if (const game::Finish* finish = remembered.Get(); finish && finish->GetGameObject().ActiveInHierarchy()) return finish;
+  const game::Finish* found = world.FindObjectOfType<game::Finish>();
+  remembered = found;
+  return found;
+}
+
+// Every active object carrying one of the tags, in one walk over the world.
+void SortByTag(const engine::World& world, const std::vector<std::string>& tags, SightMemory& memory) {
+  memory.tagged.resize(tags.size());
+  for (auto& bucket : memory.tagged) bucket.clear();
+  // Most objects carry none of the tags, and most of those a tag of another length: one bit test skips them.
+  uint64_t lengths = 0;
+  bool longTag = false;
+  for (const std::string& tag : tags) {
+    if (tag.size() < 64) lengths |= uint64_t{1} << tag.size();
+    else longTag = true;
+  }
+  world.ForEachObject([&](engine::GameObject& object) {
+    const size_t length = object.Tag().size();
+    if (length < 64 ? !(lengths >> length & 1u) : !longTag) return;
+    if (!object.ActiveInHierarchy()) return;
+    for (size_t i = 0; i < tags.size(); ++i) {
+      if (object.CompareTag(tags[i])) {
+        memory.tagged[i].push_back(&object);
+        return;
+      }
+    }
+  });
+}
+
 }  // namespace
 
 void LookAhead(const engine::World& world, const engine::GameObject* worm, const std::vector<std::string>& tags,
-               float headZ, float behind, float range, std::vector<Sighting>& out,
-               std::vector<engine::GameObject*>& scratch) {
-  for (const std::string& tag : tags) {
+               float headZ, float behind, float range, std::vector<Sighting>& out, SightMemory& memory) {
+  SortByTag(world, tags, memory);
+  for (size_t t = 0; t < tags.size(); ++t) {
+    const std::string& tag = tags[t];
     if (tag == SightKinds::Finish) {
-      if (const auto* finish = world.FindObjectOfType<game::Finish>()) {
+      if (const game::Finish* finish = FindFinish(world, memory.finish)) {
         const engine::Vec3 p = finish->GetTransform().Position();
         if (p.z >= headZ - behind && p.z <= headZ + range) out.push_back({tag, p.x, p.z, 0.f});
       }
       continue;
     }
-    scratch.clear();
-    world.FindObjectsWithTag(tag, scratch);
-    for (const engine::GameObject* object : scratch) {
+    for (const engine::GameObject* object : memory.tagged[t]) {
       // Swallowed things ride into the head: they are part of the worm now.
       if (worm && object->GetTransform().IsChildOf(worm->GetTransform())) continue;
       const engine::Vec3 p = object->GetTransform().Position();

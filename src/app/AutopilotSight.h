@@ -8,6 +8,7 @@
 #include "app/AutopilotLanes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "game/finish/Finish.h"
 
 namespace burrow::app {
 
@@ -15,10 +16,16 @@ struct SightKinds {
   static constexpr const char* Finish = "Finish";  // not a tag: the level's finish zone
 };
 
-// Appends to `out` every object with one of `tags` whose world z lies within [headZ - behind, headZ + range].
-// `worm` is the worm's root object; `scratch` is reused between calls.
+// Kept between looks so a look walks the world once and allocates nothing: the objects of each watched tag,
+// and the finish zone last seen (a level has one).
+struct SightMemory {
+  std::vector<std::vector<engine::GameObject*>> tagged;
+  engine::Ref<game::Finish> finish;
+};
+
+// Appends to `out` every object with one of `tags` whose world z lies within [headZ - behind, headZ + range],
+// tag by tag in the order given, each tag's objects in the world's order. `worm` is the worm's root object.
 void LookAhead(const engine::World& world, const engine::GameObject* worm, const std::vector<std::string>& tags,
-               float headZ, float behind, float range, std::vector<Sighting>& out,
-               std::vector<engine::GameObject*>& scratch);
+               float headZ, float behind, float range, std::vector<Sighting>& out, SightMemory& memory);
 
 }  // namespace burrow::app

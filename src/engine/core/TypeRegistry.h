@@ -34,6 +34,11 @@ struct FieldType {
   void (*resize)(void* vector, size_t size) = nullptr;
   void* (*elementAt)(void* vector, size_t index) = nullptr;
   size_t (*sizeOf)(const void* vector) = nullptr;
+  // Copies of a field's value, for templates that copy decoded values instead of decoding them again. Null for
+  // a type that cannot be copied.
+  void* (*clone)(const void* value) = nullptr;
+  void (*assign)(void* to, const void* from) = nullptr;
+  void (*destroy)(void* value) = nullptr;
 };
 
 template <class T>
@@ -71,6 +76,11 @@ const FieldType& FieldTypeOf() {
     } else {
       t.shape = FieldType::Shape::Value;
       t.type = typeid(M);
+    }
+    if constexpr (std::is_copy_constructible_v<M> && std::is_copy_assignable_v<M>) {
+      t.clone = [](const void* value) -> void* { return new M(*static_cast<const M*>(value)); };
+      t.assign = [](void* to, const void* from) { *static_cast<M*>(to) = *static_cast<const M*>(from); };
+      t.destroy = [](void* value) { delete static_cast<M*>(value); };
     }
     return t;
   }();

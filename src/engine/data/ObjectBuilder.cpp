@@ -69,6 +69,7 @@ GameObject* ObjectBuilder::CreateCopy(const ObjectDescription& description, Tran
   std::vector<std::string> innerStack = templateStack_;
   innerStack.push_back(templatePath);
   ObjectBuilder inner(*world_, scene_, *problems_, source->FileName(), validateOnly_, std::move(innerStack));
+  inner.SetRecord(record_);
   GameObject* root = inner.Create(source->Root(), parent, "");
   inner.Finish();
   if (!root) return nullptr;
@@ -87,6 +88,15 @@ GameObject* ObjectBuilder::CreateCopy(const ObjectDescription& description, Tran
 }
 
 void ObjectBuilder::ApplyObjectKeys(const ObjectDescription& description, GameObject& object) {
+  if (record_) {
+    BuildRecord::Keys& keys = record_->keys[&object];
+    if (description.tag) keys.tag = description.tag;
+    if (description.layer) keys.layer = description.layer;
+    if (description.active) keys.active = description.active;
+    if (description.position) keys.position = description.position;
+    if (description.rotation) keys.rotation = description.rotation;
+    if (description.scale) keys.scale = description.scale;
+  }
   if (description.tag) object.SetTag(*description.tag);
   if (description.layer) object.SetLayer(*description.layer);
   if (description.active) object.SetActive(*description.active);
@@ -163,8 +173,12 @@ void ObjectBuilder::Finish() {
       if (!field) continue;  // reported while parsing
       auto fieldScope = ctx.EnterField(name);
       DecodeField(*field->type, value, ctx, field->address(*entry.component));
+      if (record_) record_->fields.push_back({entry.component, field});
     }
-    if (entry.enabled) entry.component->SetEnabled(*entry.enabled);
+    if (entry.enabled) {
+      entry.component->SetEnabled(*entry.enabled);
+      if (record_) record_->enabled.push_back({entry.component, *entry.enabled});
+    }
   }
   pending_.clear();
 }

@@ -2,6 +2,8 @@
 // Builds object descriptions into a world in build mode (no hooks run), in two phases so references can name
 // any object of the file: Create makes every object and component, Finish decodes the field values and sets
 // the enabled flags. Activating the roots (World::FinishBuild) is the caller's business.
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,32 @@
 #include "engine/data/ProblemList.h"
 
 namespace burrow::engine {
+
+struct FieldInfo;
+
+// What a build did, in the order it did it, so a template's copies can repeat it without the data: the object
+// keys each object got (the last value of each) and every field decoded and enabled flag set.
+struct BuildRecord {
+  struct Keys {
+    std::optional<std::string> tag = std::nullopt;
+    std::optional<int> layer = std::nullopt;
+    std::optional<bool> active = std::nullopt;
+    std::optional<Vec3> position = std::nullopt;
+    std::optional<Vec3> rotation = std::nullopt;  // Euler degrees, as the data gave them
+    std::optional<Vec3> scale = std::nullopt;
+  };
+  struct Field {
+    Behaviour* component = nullptr;
+    const FieldInfo* field = nullptr;
+  };
+  struct Enabled {
+    Behaviour* component = nullptr;
+    bool enabled = true;
+  };
+  std::map<const GameObject*, Keys> keys = {};
+  std::vector<Field> fields = {};
+  std::vector<Enabled> enabled = {};
+};
 
 class ObjectBuilder {
  public:
@@ -29,6 +57,8 @@ class ObjectBuilder {
   void Finish();
 
   const IdTable& Ids() const { return ids_; }
+  // Keeps a record of this build and of the template copies inside it (null: none).
+  void SetRecord(BuildRecord* record) { record_ = record; }
 
  private:
   struct PendingFields {
@@ -53,6 +83,7 @@ class ObjectBuilder {
   std::vector<std::string> templateStack_ = {};
   IdTable ids_ = {};
   std::vector<PendingFields> pending_ = {};
+  BuildRecord* record_ = nullptr;
 };
 
 }  // namespace burrow::engine

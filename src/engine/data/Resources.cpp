@@ -83,11 +83,14 @@ TemplateRef Resources::LoadTemplate(std::string_view assetPath, ProblemList& pro
 
 namespace {
 
-// `label` is what the caller asked for ("Resource 'EatableObstacles/Palm3'").
-TemplateRef LoadLogged(const std::string& label, const std::string& assetPath) {
+// `kind` and `asked` name what the caller asked for ("Resource", "EatableObstacles/Palm3"); the messages are
+// only put together when something is wrong, so a cached template costs no string building.
+TemplateRef LoadLogged(std::string_view kind, std::string_view asked, const std::string& assetPath) {
+  if (auto it = State().templates.find(assetPath); it != State().templates.end()) return it->second;
   ProblemList problems;
   TemplateRef loaded = Resources::LoadTemplate(assetPath, problems);
   if (loaded) return loaded;
+  const std::string label = std::string(kind) + " '" + std::string(asked) + "'";
   std::string fileName = assetPath + ".json";
   if (!Resources::IsSafePath(fileName)) {
     Log::Error(label + " couldn't be loaded: not a path inside the assets folder");
@@ -103,11 +106,15 @@ TemplateRef LoadLogged(const std::string& label, const std::string& assetPath) {
 }  // namespace
 
 TemplateRef Resources::LoadTemplate(std::string_view assetPath) {
-  return LoadLogged("Template '" + std::string(assetPath) + "'", std::string(assetPath));
+  if (auto it = State().templates.find(assetPath); it != State().templates.end()) return it->second;
+  return LoadLogged("Template", assetPath, std::string(assetPath));
 }
 
 TemplateRef Resources::Load(std::string_view path) {
-  return LoadLogged("Resource '" + std::string(path) + "'", "resources/" + std::string(path));
+  // Reused between calls (main thread only): looking up a cached resource allocates nothing.
+  static std::string assetPath;
+  assetPath.assign("resources/").append(path);
+  return LoadLogged("Resource", path, assetPath);
 }
 
 std::vector<std::string> Resources::CachedTemplatePaths() {

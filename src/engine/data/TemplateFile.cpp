@@ -26,6 +26,28 @@ std::shared_ptr<TemplateFile> TemplateFile::Parse(std::string assetPath, std::st
 }
 
 GameObject* TemplateFile::Build(World& world, Scene* scene, Transform* parent) const {
+  if (blueprint_) return blueprint_->Build(world, scene, parent);
+  ProblemList problems;
+  BuildRecord record;
+  ProblemList found;
+  ObjectBuilder builder(world, scene, found, fileName_, false, {path_});
+  if (!blueprintTried_) builder.SetRecord(&record);
+  GameObject* root = builder.Create(root_, parent, "");
+  builder.Finish();
+  problems.Append(found);
+  if (!found.Empty() && root) {
+    world.DestroyImmediate(*root);
+    root = nullptr;
+  }
+  if (root && !blueprintTried_) {
+    blueprintTried_ = true;
+    blueprint_ = TemplateBlueprint::Capture(*root, record);
+  }
+  problems.LogAll();
+  return root;
+}
+
+GameObject* TemplateFile::BuildFromData(World& world, Scene* scene, Transform* parent) const {
   ProblemList problems;
   GameObject* root = Build(world, scene, parent, problems);
   problems.LogAll();

@@ -1,6 +1,6 @@
 #pragma once
-// A template or resource file: one root object (the object schema of SceneLoader.h), parsed once and built
-// into a fresh copy each time it is instantiated.
+// A template or resource file: one root object (the object schema of SceneLoader.h), parsed once. The first copy
+// is built from the data; it leaves a blueprint (TemplateBlueprint.h) that every later copy is made from.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/data/ObjectDescription.h"
 #include "engine/data/ProblemList.h"
+#include "engine/data/TemplateBlueprint.h"
 
 namespace burrow::engine {
 
@@ -26,6 +27,10 @@ class TemplateFile final : public ObjectTemplate {
   // A fresh copy in build mode. Problems of the copy (which validation normally rules out) are logged and the
   // copy is refused: null.
   GameObject* Build(World& world, Scene* scene, Transform* parent) const override;
+  // The same, always from the data (what the first copy does); for tests that compare the two ways.
+  GameObject* BuildFromData(World& world, Scene* scene, Transform* parent) const;
+  // Whether copies come from a blueprint by now.
+  bool HasBlueprint() const { return blueprint_ != nullptr; }
   // The same, reporting to `problems` instead of the log; in validate-only mode codecs skip side effects.
   GameObject* Build(World& world, Scene* scene, Transform* parent, ProblemList& problems,
                     bool validateOnly = false) const;
@@ -35,6 +40,9 @@ class TemplateFile final : public ObjectTemplate {
   std::string fileName_ = {};
   std::string rootName_ = {};
   ObjectDescription root_ = {};
+  // Made with the first good copy; stays null for a template a blueprint cannot copy.
+  mutable std::unique_ptr<TemplateBlueprint> blueprint_ = nullptr;
+  mutable bool blueprintTried_ = false;
 };
 
 }  // namespace burrow::engine

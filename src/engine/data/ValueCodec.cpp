@@ -179,6 +179,11 @@ const ValueCodec& CodecRegistry::Add(std::type_index type, ValueCodec codec) {
   return codecs_.insert_or_assign(type, std::move(codec)).first->second;
 }
 
+void CodecRegistry::MarkHoldsReferences(std::type_index type) {
+  auto it = codecs_.find(type);
+  if (it != codecs_.end()) it->second.holdsReferences = true;
+}
+
 const ValueCodec* CodecRegistry::Find(std::type_index type) const {
   auto it = codecs_.find(type);
   return it == codecs_.end() ? nullptr : &it->second;

@@ -32,6 +32,9 @@ struct ValueCodec {
   // Decodes into a scratch value: checks without touching any field.
   std::function<bool(const nlohmann::json&, DecodeContext&)> validate = {};
   std::function<nlohmann::json(const void* value)> encode = {};  // may be empty
+  // The value holds references to objects of its file (a UI handler's target): a copy of it would point at
+  // the original's objects, so templates with such values are built by decoding every time.
+  bool holdsReferences = false;
 };
 
 class CodecRegistry {
@@ -64,6 +67,12 @@ class CodecRegistry {
   }
 
   const ValueCodec* Find(std::type_index type) const;
+  // Marks T's values as holding references (see ValueCodec::holdsReferences).
+  template <class T>
+  void MarkHoldsReferences() {
+    MarkHoldsReferences(typeid(T));
+  }
+  void MarkHoldsReferences(std::type_index type);
   template <class T>
   const ValueCodec* Find() const {
     return Find(typeid(T));

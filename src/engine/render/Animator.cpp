@@ -255,9 +255,14 @@ void Animator::SetController(std::shared_ptr<const Controller> description) {
   clock_ = 0.f;
   values_.clear();
   stateHashes_.clear();
+  transitionTriggers_.clear();
   if (controller_) {
     for (const Parameter& p : controller_->parameters) values_.push_back(Value{p.nameHash ? p.nameHash : StringToHash(p.name), p.kind});
     for (const State& s : controller_->states) stateHashes_.push_back(StringToHash(s.name));
+    for (const Transition& t : controller_->transitions) {
+      const Value* trigger = FindValue(StringToHash(t.trigger));
+      transitionTriggers_.push_back(trigger ? static_cast<int>(trigger - values_.data()) : -1);
+    }
   }
   Rebind();
 }
@@ -354,11 +359,12 @@ void Animator::Enter(int state) {
 
 void Animator::Update(float dt) {
   if (!controller_ || state_ < 0) return;
-  for (const Transition& transition : controller_->transitions) {
-    Value* trigger = FindValue(StringToHash(transition.trigger));
-    if (!trigger || !trigger->b) continue;
-    trigger->b = false;
-    Enter(StateIndex(transition.to));
+  for (size_t i = 0; i < transitionTriggers_.size(); ++i) {
+    if (transitionTriggers_[i] < 0) continue;
+    Value& trigger = values_[static_cast<size_t>(transitionTriggers_[i])];
+    if (!trigger.b) continue;
+    trigger.b = false;
+    Enter(StateIndex(controller_->transitions[i].to));
     break;
   }
   if (state_ < 0) return;

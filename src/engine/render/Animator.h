@@ -137,6 +137,9 @@ class Animator : public Behaviour {
   std::shared_ptr<const Controller> controller_;
   std::vector<Value> values_;
   std::vector<int> stateHashes_;
+  // Per transition, the index in values_ of its trigger (-1: the controller has no such trigger): found once
+  // when the controller is bound instead of hashing every trigger's name every frame.
+  std::vector<int> transitionTriggers_;
   int state_ = -1;
   float stateTime_ = 0.f;
   float clock_ = 0.f;

@@ -98,6 +98,7 @@ void RegisterUiTypes() {
   RegisterCodec<UiHandler>(
       "handler {\"target\": id, \"method\": name}", DecodeUiHandler,
       [](const UiHandler& handler) { return nlohmann::json{{"target", nullptr}, {"method", handler.method}}; });
+  CodecRegistry::Instance().MarkHoldsReferences<UiHandler>();
 
   auto& types = TypeRegistry::Instance();
   types.Register<Canvas>("Canvas");
