@@ -123,15 +123,18 @@ void Autopilot::NoteState(const std::string& state) {
     phase_ = Phase::Menu;
   } else if (state == "CoreGameState") {
     phase_ = Phase::Running;
-    const std::string skill = AutopilotSkill::Name(settings_.skill.level);
-    Log::Info(settings_.skill.steers ? "Autopilot: run started, steering from lane " + LaneName(lane_) + " as " + skill
-                                     : "Autopilot: run started, hands off as " + skill);
+    const std::string_view skill = AutopilotSkill::Name(settings_.skill.level);
+    if (settings_.skill.steers) {
+      Log::Info("Autopilot: run started, steering from lane ", LaneName(lane_), " as ", skill);
+    } else {
+      Log::Info("Autopilot: run started, hands off as ", skill);
+    }
     for (const auto& rule : rules_) rule->StartRun();
     nextLook_ = 0.0;
     pending_.reset();
   } else if (phase_ == Phase::Running) {
     phase_ = Phase::Over;
-    Log::Info("Autopilot: the run ended in " + state);
+    Log::Info("Autopilot: the run ended in ", state);
   }
   lastState_ = state;
 }
@@ -195,12 +198,12 @@ void Autopilot::PressOnScreen(const engine::GameObject* screen, std::string_view
   engine::Button* button = FindButton(*screen, method);
   const std::optional<Vec2> at = button ? TapPointOf(*button) : std::nullopt;
   if (!at) {
-    if (!warnedNoControl_) Log::Warning("Autopilot: nothing to press on this screen for " + std::string(method));
+    if (!warnedNoControl_) Log::Warning("Autopilot: nothing to press on this screen for ", method);
     warnedNoControl_ = true;
     return;
   }
   const std::string caption = CaptionOf(*button);
-  Log::Info("Autopilot: pressing " + (caption.empty() ? std::string(fallback) : caption));
+  Log::Info("Autopilot: pressing ", caption.empty() ? fallback : std::string_view(caption));
   Tap(*at);
   lastTap_ = now;
   ++taps_;
@@ -211,7 +214,7 @@ bool Autopilot::TapForSpeed(game::CoreGameState& core) {
   const std::optional<Vec2> at = button ? TapPointOf(*button) : std::nullopt;
   if (!at) {
     if (runUpTapsFrom_ != kNoRunUp) {
-      Log::Info("Autopilot: tapped " + std::to_string(speedTaps_ - runUpTapsFrom_) + " times in the run-up");
+      Log::Info("Autopilot: tapped ", speedTaps_ - runUpTapsFrom_, " times in the run-up");
       runUpTapsFrom_ = kNoRunUp;
     }
     return false;
@@ -302,7 +305,7 @@ void Autopilot::Look(game::PlayerCharacterController& worm, float headX, float h
             sight_);
   for (const auto& rule : rules_) {
     rule->Prepare(ahead_);
-    if (std::string note = rule->TakeNote(); !note.empty()) Log::Info("Autopilot: " + note);
+    if (std::string note = rule->TakeNote(); !note.empty()) Log::Info("Autopilot: ", note);
   }
 
   pending_ = Pending{ChooseLane(ahead_, rules_, settings_.skill.lanesOnly), world_->Time() + ReactionSeconds()};
@@ -311,10 +314,13 @@ void Autopilot::Look(game::PlayerCharacterController& worm, float headX, float h
 void Autopilot::Act(const LaneChoice& choice) {
   if (choice.lane != lane_) {
     const bool sentence = choice.reason.rfind("to ", 0) == 0;
-    Log::Info("Autopilot: steering to lane " + LaneName(choice.lane) +
-              (choice.reason.empty() ? std::string()
-               : sentence            ? " " + choice.reason
-                                     : " (" + choice.reason + ")"));
+    if (choice.reason.empty()) {
+      Log::Info("Autopilot: steering to lane ", LaneName(choice.lane));
+    } else if (sentence) {
+      Log::Info("Autopilot: steering to lane ", LaneName(choice.lane), " ", choice.reason);
+    } else {
+      Log::Info("Autopilot: steering to lane ", LaneName(choice.lane), " (", choice.reason, ")");
+    }
     lane_ = choice.lane;
   }
   targetX_ = choice.x;

@@ -282,9 +282,11 @@ class ErrorLines {
  public:
   static constexpr size_t kKept = 20;
   explicit ErrorLines(std::vector<std::string>& out)
-      : sink_(engine::Log::AddSink([&out](engine::LogLevel level, std::string_view text) {
-          if (level == engine::LogLevel::Error && out.size() < kKept) out.emplace_back(text);
-        })) {}
+      : sink_(engine::Log::AddSink(
+            [&out](engine::LogLevel level, std::string_view text) {
+              if (level == engine::LogLevel::Error && out.size() < kKept) out.emplace_back(text);
+            },
+            engine::LogLevel::Error)) {}
   ~ErrorLines() { engine::Log::RemoveSink(sink_); }
   ErrorLines(const ErrorLines&) = delete;
   ErrorLines& operator=(const ErrorLines&) = delete;

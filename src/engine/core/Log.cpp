@@ -1,17 +1,35 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <map>
 
 namespace burrow::engine {
 namespace {
 
+struct SinkEntry {
+  Log::Sink sink;
+  LogLevel from = LogLevel::Debug;
+};
+
 struct LogState {
-  std::map<int, Log::Sink> sinks;
+  std::map<int, SinkEntry> sinks;
   int nextId = 1;
   LogLevel stderrLevel = LogLevel::Info;
   bool stderrEnabled = true;
+  int sinksFrom = static_cast<int>(LogLevel::Error) + 1;  // the lowest level any sink takes
 };
+
+void UpdateSinksFrom(LogState& state) {
+  state.sinksFrom = static_cast<int>(LogLevel::Error) + 1;
+  for (const auto& [id, entry] : state.sinks) state.sinksFrom = std::min(state.sinksFrom, static_cast<int>(entry.from));
+}
+
+// Lines being put together, one buffer per depth: a sink may log while it handles a line. A deque, so a deeper
+// buffer never moves the ones in use.
+thread_local std::deque<std::string> gLineBuffers;
+thread_local size_t gLineDepth = 0;
 
 LogState& State() {
   static LogState state;
@@ -35,20 +53,40 @@ void Log::Write(LogLevel level, std::string_view text) {
   if (state.stderrEnabled && level >= state.stderrLevel) {
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
   }
-  for (auto& [id, sink] : state.sinks) sink(level, text);
+  for (auto& [id, entry] : state.sinks)
+    if (level >= entry.from) entry.sink(level, text);
 }
+
+bool Log::Enabled(LogLevel level) {
+  const LogState& state = State();
+  return (state.stderrEnabled && level >= state.stderrLevel) || static_cast<int>(level) >= state.sinksFrom;
+}
+
+std::string& Log::BeginLine() {
+  if (gLineBuffers.size() <= gLineDepth) gLineBuffers.resize(gLineDepth + 1);
+  std::string& line = gLineBuffers[gLineDepth++];
+  line.clear();
+  return line;
+}
+
+void Log::EndLine() { --gLineDepth; }
 
 void Log::SetStderrLevel(LogLevel level) { State().stderrLevel = level; }
 void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
 
-int Log::AddSink(Sink sink) {
+int Log::AddSink(Sink sink, LogLevel from) {
   LogState& state = State();
   int id = state.nextId++;
-  state.sinks.emplace(id, std::move(sink));
+  state.sinks.emplace(id, SinkEntry{std::move(sink), from});
+  UpdateSinksFrom(state);
   return id;
 }
 
-void Log::RemoveSink(int id) { State().sinks.erase(id); }
+void Log::RemoveSink(int id) {
+  LogState& state = State();
+  state.sinks.erase(id);
+  UpdateSinksFrom(state);
+}
 
 LogCapture::LogCapture(bool muteStderr) : mutedStderr_(muteStderr) {
   previousStderr_ = State().stderrEnabled;

@@ -1,8 +1,17 @@
 #pragma once
 // The engine log: every line goes to the sinks (stderr by default); tests capture lines with LogCapture.
+//
+// A line may be given in pieces, which are only put together when someone reads that level, in a buffer kept
+// between lines (so a line costs no allocation either way):
+//   Log::Info("Worm swallowed a prop (", name, ")");
+//   Log::Info("Autopilot: tapped ", taps, " times in the run-up");
+// Pieces are text (string, string_view, C string, char) and integers.
+#include <charconv>
+#include <concepts>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace burrow::engine {
@@ -21,18 +30,51 @@ class Log {
   using Sink = std::function<void(LogLevel, std::string_view)>;
 
   static void Write(LogLevel level, std::string_view text);
-  static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
-  static void Info(std::string_view text) { Write(LogLevel::Info, text); }
-  static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-  static void Error(std::string_view text) { Write(LogLevel::Error, text); }
+  template <class... Pieces>
+  static void Debug(const Pieces&... pieces) { Compose(LogLevel::Debug, pieces...); }
+  template <class... Pieces>
+  static void Info(const Pieces&... pieces) { Compose(LogLevel::Info, pieces...); }
+  template <class... Pieces>
+  static void Warning(const Pieces&... pieces) { Compose(LogLevel::Warning, pieces...); }
+  template <class... Pieces>
+  static void Error(const Pieces&... pieces) { Compose(LogLevel::Error, pieces...); }
 
-  // Lines below this level reach no sink (the stderr sink starts at Info).
+  // Whether a line of this level reaches anyone (stderr or a sink): when not, nothing is put together.
+  static bool Enabled(LogLevel level);
+
+  // Lines below this level do not reach stderr (it starts at Info).
   static void SetStderrLevel(LogLevel level);
   static void SetStderrEnabled(bool enabled);
 
-  // Returns an id for RemoveSink. Sinks see every level.
-  static int AddSink(Sink sink);
+  // Returns an id for RemoveSink. A sink sees every line from level `from` up.
+  static int AddSink(Sink sink, LogLevel from = LogLevel::Debug);
   static void RemoveSink(int id);
+
+ private:
+  template <class... Pieces>
+  static void Compose(LogLevel level, const Pieces&... pieces) {
+    if constexpr (sizeof...(Pieces) == 1 && (std::is_convertible_v<const Pieces&, std::string_view> && ...)) {
+      if (Enabled(level)) Write(level, std::string_view(pieces...));
+    } else {
+      if (!Enabled(level)) return;
+      std::string& line = BeginLine();
+      (Append(line, pieces), ...);
+      Write(level, line);
+      EndLine();
+    }
+  }
+  static void Append(std::string& line, std::string_view text) { line.append(text); }
+  static void Append(std::string& line, char c) { line.push_back(c); }
+  template <std::integral I>
+    requires(!std::is_same_v<I, char> && !std::is_same_v<I, bool>)
+  static void Append(std::string& line, I value) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    line.append(digits, result.ptr);
+  }
+  // The buffer for the line being put together; a line logged while another is (from a sink) gets its own.
+  static std::string& BeginLine();
+  static void EndLine();
 };
 
 // Collects every line written while it lives. Quiet by default: stderr is muted meanwhile.

@@ -774,7 +774,7 @@ SequenceHandle World::StartSequence(Behaviour& owner, Sequence sequence) {
   Sequence::Handle handle = sequence.Release();
   if (!handle) return {};
   if (!owner.object_->activeInHierarchy_) {
-    Log::Warning("A sequence of '" + owner.object_->name_ + "' was not started: the object is inactive");
+    Log::Warning("A sequence of '", owner.object_->name_, "' was not started: the object is inactive");
     handle.destroy();
     return {};
   }

@@ -230,8 +230,7 @@ engine::Sequence Finish::StartPrizeEvaluation() {
   const WorldParametersManager* parameters = WorldParametersManager::Instance();
   const int coinsPerChest = parameters ? parameters->coinsPerChest : WorldParametersManager{}.coinsPerChest;
   const int coinsPerEffect = coinsPerChest / kChestCoinFlights;  // the remainder is not paid
-  engine::Log::Info("Chest opened: " + std::to_string(kChestCoinFlights) + " coins of " + std::to_string(coinsPerEffect) +
-                    " points each");
+  engine::Log::Info("Chest opened: ", kChestCoinFlights, " coins of ", coinsPerEffect, " points each");
   for (int flight = 0; flight < kChestCoinFlights; ++flight) {
     co_await engine::WaitSeconds{0.1f};
     FinishManager* manager = FinishManager::instance();

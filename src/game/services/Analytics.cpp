@@ -18,10 +18,13 @@ engine::AnalyticsClient& Client() {
 
 // Reports, sends when asked, then writes the summary line.
 void Report(std::string_view eventName, engine::AnalyticsParams params, std::string_view logPrefix, bool send) {
-  const std::string summary = std::string(logPrefix) + ": " + Analytics::DictionaryToDebugString(params);
+  // Put together before the parameters move on, and only when the line will be read.
+  const std::string summary = engine::Log::Enabled(engine::LogLevel::Info)
+                                  ? std::string(logPrefix) + ": " + Analytics::DictionaryToDebugString(params)
+                                  : std::string();
   Client().ReportEvent(eventName, std::move(params));
   if (send) Client().SendEventsBuffer();
-  engine::Log::Info(summary);
+  if (!summary.empty()) engine::Log::Info(summary);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ void SelectWalls::StartDrill(WormWallInterraction& wormInterraction) {
     }
   }
   if (const SelectWallObstacle* target = _targetSelectWallObstacle.Get())
-    engine::Log::Info("Worm drilling a wall of power " + std::to_string(static_cast<int>(target->CurrentPower())));
+    engine::Log::Info("Worm drilling a wall of power ", static_cast<int>(target->CurrentPower()));
   _drill = StartSequence(DoDrill());
 }
 

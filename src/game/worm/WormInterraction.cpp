@@ -127,7 +127,7 @@ void WormInterraction::EatObstacle(engine::GameObject& model) {
   if (!obstacle || obstacle->Eaten()) return;
   if (WormContactActions* worm = Worm()) worm->SwallowOnce(1);
   obstacle->EatableObstacleHit();
-  engine::Log::Info("Worm swallowed a prop (" + obstacle->GetGameObject().Name() + ")");
+  engine::Log::Info("Worm swallowed a prop (", obstacle->GetGameObject().Name(), ")");
   engine::Sound::Play(GameSounds::Swallow, 1.f, swallowPitch_.Next(GetWorld().Time()));
 }
 
@@ -135,7 +135,7 @@ void WormInterraction::BreakHouse(engine::GameObject& house) {
   DestructibleObstacle* obstacle = house.GetComponentInParent<DestructibleObstacle>();
   if (!obstacle) return;
   if (destructibleObstacle.Get() != obstacle) {
-    engine::Log::Info("Worm broke into a house (" + obstacle->GetGameObject().Name() + ")");
+    engine::Log::Info("Worm broke into a house (", obstacle->GetGameObject().Name(), ")");
     engine::Sound::Play(GameSounds::HouseBreak);
   }
   destructibleObstacle = obstacle;
@@ -152,7 +152,7 @@ void WormInterraction::SwallowHousePart(engine::GameObject& part) {
   house->MoveHousePart(part.Handle());
   engine::Sound::Play(GameSounds::HousePart);
   if (swallowedParts >= swallowedPartsTheshold) {
-    engine::Log::Info("Worm swallowed " + std::to_string(swallowedParts) + " house parts");
+    engine::Log::Info("Worm swallowed ", swallowedParts, " house parts");
     swallowedParts = 0;
     if (WormContactActions* worm = Worm()) worm->SwallowOnce(1);
   }
@@ -174,7 +174,7 @@ void WormInterraction::EatCharacter(engine::GameObject& character) {
   spawner->EatableCharacterHit(character.Handle());
   engine::Sound::Play(GameSounds::CrowdCharacter);
   if (++eatenCharsFromOneSpawner >= kCharsPerGrowth) {
-    engine::Log::Info("Worm swallowed " + std::to_string(eatenCharsFromOneSpawner) + " crowd characters");
+    engine::Log::Info("Worm swallowed ", eatenCharsFromOneSpawner, " crowd characters");
     if (WormContactActions* worm = Worm()) worm->SwallowOnce(1);
     eatenCharsFromOneSpawner = 0;
   }
