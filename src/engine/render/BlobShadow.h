@@ -1,12 +1,13 @@
 #pragma once
 // A soft dark disc on the ground below the object: cheap contact shading for the low-poly look.
-#include "engine/core/Behaviour.h"
+#include "engine/render/Drawable.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace burrow::engine {
 
-class BlobShadow : public Behaviour {
+class BlobShadow : public Drawable {
  public:
+  BlobShadow() : Drawable(Kind::Shadow) {}
   static void Describe(TypeBuilder<BlobShadow>& type);
 
   float radius = 0.f;          // metres; 0 sizes it from the object's mesh renderer bounds

@@ -155,6 +155,19 @@ void Material::SetFloat(std::string_view name, float value) {
   floats_.push_back({std::string(name), value});
 }
 
+const Material::DrawValues& Material::GetDrawValues() const {
+  if (drawValuesVersion_ == version_) return drawValues_;
+  const Color base = GetColor("_BaseColor"), tint = GetColor("_Color");
+  drawValues_.color = {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
+  drawValues_.rimColor = GetColor("_RimColor");
+  drawValues_.rimMin = GetFloat("_RimMin");
+  drawValues_.rimMax = GetFloat("_RimMax");
+  drawValues_.rimStrength = GetFloat("_RimStrength");
+  drawValues_.unlit = shader_ == "Unlit";
+  drawValuesVersion_ = version_;
+  return drawValues_;
+}
+
 Color Material::GetColor(std::string_view name) const {
   for (const auto& p : colors_)
     if (p.name == name) return p.value;

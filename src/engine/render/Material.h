@@ -38,7 +38,10 @@ class Material {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Shader() const { return shader_; }
-  void SetShader(std::string shader) { shader_ = std::move(shader); }
+  void SetShader(std::string shader) {
+    shader_ = std::move(shader);
+    ++version_;
+  }
 
   bool HasProperty(std::string_view name) const;
   // An unknown name reads as 0 / white; setting one adds it.
@@ -46,6 +49,16 @@ class Material {
   void SetFloat(std::string_view name, float value);
   Color GetColor(std::string_view name) const;
   void SetColor(std::string_view name, const Color& value);
+
+  // What drawing reads of the material every frame (the base colour times _Color, the rim values, the shader),
+  // worked out again only after a change.
+  struct DrawValues {
+    Color color{};
+    Color rimColor{};
+    float rimMin = 0.f, rimMax = 0.f, rimStrength = 0.f;
+    bool unlit = false;
+  };
+  const DrawValues& GetDrawValues() const;
 
   // Bumped on every change; the renderer batches by identity and reads values each frame.
   uint64_t Version() const { return version_; }
@@ -69,6 +82,8 @@ class Material {
   std::vector<ColorProperty> colors_{};
   uint64_t version_ = 1;
   uint64_t id_ = 0;
+  mutable DrawValues drawValues_{};
+  mutable uint64_t drawValuesVersion_ = 0;
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

@@ -3,18 +3,19 @@
 // (made on first call) so one renderer can be recoloured without touching the shared asset.
 #include <vector>
 
-#include "engine/core/Behaviour.h"
 #include "engine/core/Bounds.h"
 #include "engine/core/Handle.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshSource.h"
 
 namespace burrow::engine {
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public Drawable {
  public:
+  MeshRenderer() : Drawable(Kind::Mesh) {}
   static void Describe(TypeBuilder<MeshRenderer>& type);
 
   // The mesh drawn; data names a primitive ("Box") or a mesh asset.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Behaviour.h"
+#include "engine/render/Drawable.h"
 #include "engine/core/Curve.h"
 #include "engine/core/Gradient.h"
 #include "engine/core/Maths.h"
@@ -35,8 +35,9 @@ struct Particle {
   Color color{};
 };
 
-class ParticleSystem : public Behaviour {
+class ParticleSystem : public Drawable {
  public:
+  ParticleSystem() : Drawable(Kind::Particles) {}
   static void Describe(TypeBuilder<ParticleSystem>& type);
 
   float duration = 1.f;  // seconds per cycle

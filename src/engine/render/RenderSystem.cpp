@@ -68,8 +68,59 @@ const Material& DefaultMaterial() {
 
 }  // namespace
 
+// The camera's view of this frame, shared by every drawable.
+struct RenderSystem::View {
+  std::array<Vec4, 6> planes{};
+  Vec3 position{0.f};
+  Vec3 forward{0.f, 0.f, 1.f};
+  Quat rotation{1.f, 0.f, 0.f, 0.f};
+  float pixelsPerMetre = 1.f;
+};
+
+const SystemKind RenderSystem::kKind{"rendering"};
+
 RenderSystem::RenderSystem(platform::GlRenderer& renderer)
-    : renderer_(&renderer), uiSource_([] { return &Ui::BuildDrawList(); }) {}
+    : WorldSystem(&kKind), renderer_(&renderer), uiSource_([] { return &Ui::BuildDrawList(); }) {}
+
+RenderSystem::~RenderSystem() { Clear(); }
+
+RenderSystem* RenderSystem::Find(const World& world) { return SystemAs<RenderSystem>(world.GetSystem(SystemSlot::Render)); }
+
+void RenderSystem::Add(Drawable& drawable) {
+  if (drawable.listedIn_ == this) return;
+  if (drawable.listedIn_) drawable.listedIn_->Remove(drawable);
+  drawable.listedIn_ = this;
+  drawable.listIndex_ = static_cast<int>(drawables_.size());
+  drawables_.push_back(&drawable);
+}
+
+void RenderSystem::Remove(Drawable& drawable) {
+  if (drawable.listedIn_ != this) return;
+  // The last one takes the leaver's place: no frame pays for a hole.
+  const auto index = static_cast<size_t>(drawable.listIndex_);
+  Drawable* last = drawables_.back();
+  drawables_[index] = last;
+  last->listIndex_ = static_cast<int>(index);
+  drawables_.pop_back();
+  drawable.listedIn_ = nullptr;
+  drawable.listIndex_ = -1;
+}
+
+void RenderSystem::Clear() {
+  for (Drawable* drawable : drawables_) {
+    drawable->listedIn_ = nullptr;
+    drawable->listIndex_ = -1;
+  }
+  drawables_.clear();
+}
+
+void RenderSystem::Adopt(const World& world) {
+  world.ForEachObject([this](GameObject& object) {
+    if (!object.ActiveInHierarchy()) return;
+    for (const auto& component : object.Components())
+      if (auto* drawable = dynamic_cast<Drawable*>(component.get()); drawable && drawable->Enabled()) Add(*drawable);
+  });
+}
 
 void RenderSystem::Render() {
   drewLastFrame_ = false;
@@ -92,6 +143,15 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::BuildFrame(const World& world, platform::RenderFrame& frame) {
+  if (Find(world) != this) {
+    // Not the world's own system: nobody tells it what is enabled.
+    Clear();
+    Adopt(world);
+  } else if (!adopted_) {
+    adopted_ = true;
+    Adopt(world);
+  }
+
   frame.Clear();
   culled_ = 0;
   if (uiSource_)
@@ -109,77 +169,89 @@ void RenderSystem::BuildFrame(const World& world, platform::RenderFrame& frame) 
   cam.fogStart = camera->farClip * Clamp01(camera->fogStart);
   cam.skyTop = ToVec4(camera->skyTop);
   cam.skyHorizon = ToVec4(camera->skyHorizon);
-  const Quat cameraRotation = camera->GetTransform().Rotation();
-  const auto planes = FrustumPlanes(cam.projection * cam.view);
-  const Vec3 cameraForward = camera->GetTransform().Forward();
+  View view;
+  view.planes = FrustumPlanes(cam.projection * cam.view);
+  view.position = cam.position;
+  view.forward = camera->GetTransform().Forward();
+  view.rotation = camera->GetTransform().Rotation();
   // Screen pixels that one metre at one metre's distance covers.
-  const float pixelsPerMetre =
+  view.pixelsPerMetre =
       static_cast<float>(Screen::Height()) * 0.5f / std::tan(camera->EffectiveFieldOfView() * kDegToRad * 0.5f);
 
-  world.ForEachObject([&](GameObject& object) {
-    if (!object.ActiveInHierarchy() || object.IsBeingDestroyed()) return;
-    for (const auto& component : object.Components()) {
-      Behaviour* behaviour = component.get();
-      if (!behaviour->Enabled()) continue;
-      if (auto* renderer = dynamic_cast<MeshRenderer*>(behaviour)) {
-        const Mesh* mesh = renderer->DrawMesh();
-        if (!mesh || mesh->indices.empty()) continue;
-        const Mat4& model = object.GetTransform().LocalToWorld();
-        const Bounds worldBounds = mesh->bounds.Transformed(model);
-        if (Outside(planes, worldBounds)) {
-          ++culled_;
-          continue;
-        }
-        if (const Mesh* simpler = mesh->simpler.get(); simpler && simpler->SubMeshCount() == mesh->SubMeshCount()) {
-          const float distance = glm::dot(worldBounds.center - cam.position, cameraForward);
-          if (distance > 0.f && glm::length(worldBounds.extents) * pixelsPerMetre < kSimplerBelowPixels * distance)
-            mesh = simpler;
-        }
-        const platform::MeshView view = ViewOf(*mesh);
-        const auto& materials = renderer->SharedMaterials();
-        for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
-          const SubMesh range = mesh->GetSubMesh(sub);
-          if (range.indexCount == 0) continue;
-          const Material* material =
-              materials.empty() ? nullptr : materials[std::min(static_cast<size_t>(sub), materials.size() - 1)].get();
-          if (!material) material = &DefaultMaterial();
-          const Color base = material->GetColor("_BaseColor"), tint = material->GetColor("_Color");
-          platform::MeshDraw draw;
-          draw.mesh = view;
-          draw.indexStart = range.indexStart;
-          draw.indexCount = range.indexCount;
-          draw.model = model;
-          draw.color = {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a};
-          draw.rimColor = ToVec4(material->GetColor("_RimColor"));
-          draw.rimMin = material->GetFloat("_RimMin");
-          draw.rimMax = material->GetFloat("_RimMax");
-          draw.rimStrength = material->GetFloat("_RimStrength");
-          draw.shader = material->Shader() == "Unlit" ? platform::ShaderKind::Unlit : platform::ShaderKind::Lit;
-          frame.meshes.push_back(draw);
-        }
-      } else if (auto* shadow = dynamic_cast<BlobShadow*>(behaviour)) {
-        const Vec3 p = object.GetTransform().Position();
-        frame.shadows.push_back({{p.x, shadow->groundHeight, p.z}, shadow->EffectiveRadius(), Clamp01(shadow->opacity)});
-      } else if (auto* particles = dynamic_cast<ParticleSystem*>(behaviour)) {
-        for (const Particle& p : particles->Particles())
-          frame.particles.push_back({p.position, p.size, ToVec4(p.color)});
-      } else if (auto* text = dynamic_cast<WorldText*>(behaviour)) {
-        if (text->text.empty() || text->color.a <= 0.f) continue;
-        const Transform& t = object.GetTransform();
-        const Vec3 scale = t.LossyScale() * text->LineHeight();
-        const Mat4 placed = text->billboard ? glm::translate(Mat4(1.f), t.Position()) * glm::mat4_cast(cameraRotation)
-                                            : glm::translate(Mat4(1.f), t.Position()) * glm::mat4_cast(t.Rotation());
-        platform::WorldTextRun run;
-        run.model = glm::scale(placed, scale);
-        run.text = text->text;
-        run.color = ToVec4(text->color);
-        run.align = text->alignment == WorldTextAlign::Left    ? platform::TextHAlign::Left
-                    : text->alignment == WorldTextAlign::Right ? platform::TextHAlign::Right
-                                                               : platform::TextHAlign::Center;
-        frame.texts.push_back(run);
+  for (Drawable* drawable : drawables_)
+    if (!drawable->GetGameObject().IsBeingDestroyed()) Emit(*drawable, view, frame);
+}
+
+void RenderSystem::Emit(Drawable& drawable, const View& view, platform::RenderFrame& frame) {
+  GameObject& object = drawable.GetGameObject();
+  switch (drawable.DrawableKind()) {
+    case Drawable::Kind::Mesh: {
+      auto& renderer = static_cast<MeshRenderer&>(drawable);
+      const Mesh* mesh = renderer.DrawMesh();
+      if (!mesh || mesh->indices.empty()) return;
+      const Mat4& model = object.GetTransform().LocalToWorld();
+      const Bounds worldBounds = mesh->bounds.Transformed(model);
+      if (Outside(view.planes, worldBounds)) {
+        ++culled_;
+        return;
       }
+      if (const Mesh* simpler = mesh->simpler.get(); simpler && simpler->SubMeshCount() == mesh->SubMeshCount()) {
+        const float distance = glm::dot(worldBounds.center - view.position, view.forward);
+        if (distance > 0.f && glm::length(worldBounds.extents) * view.pixelsPerMetre < kSimplerBelowPixels * distance)
+          mesh = simpler;
+      }
+      const platform::MeshView meshView = ViewOf(*mesh);
+      const auto& materials = renderer.SharedMaterials();
+      for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+        const SubMesh range = mesh->GetSubMesh(sub);
+        if (range.indexCount == 0) continue;
+        const Material* material =
+            materials.empty() ? nullptr : materials[std::min(static_cast<size_t>(sub), materials.size() - 1)].get();
+        if (!material) material = &DefaultMaterial();
+        const Material::DrawValues& values = material->GetDrawValues();
+        platform::MeshDraw draw;
+        draw.mesh = meshView;
+        draw.indexStart = range.indexStart;
+        draw.indexCount = range.indexCount;
+        draw.model = model;
+        draw.color = ToVec4(values.color);
+        draw.rimColor = ToVec4(values.rimColor);
+        draw.rimMin = values.rimMin;
+        draw.rimMax = values.rimMax;
+        draw.rimStrength = values.rimStrength;
+        draw.shader = values.unlit ? platform::ShaderKind::Unlit : platform::ShaderKind::Lit;
+        frame.meshes.push_back(draw);
+      }
+      return;
     }
-  });
+    case Drawable::Kind::Shadow: {
+      const auto& shadow = static_cast<const BlobShadow&>(drawable);
+      const Vec3 p = object.GetTransform().Position();
+      frame.shadows.push_back({{p.x, shadow.groundHeight, p.z}, shadow.EffectiveRadius(), Clamp01(shadow.opacity)});
+      return;
+    }
+    case Drawable::Kind::Particles:
+      for (const Particle& p : static_cast<const ParticleSystem&>(drawable).Particles())
+        frame.particles.push_back({p.position, p.size, ToVec4(p.color)});
+      return;
+    case Drawable::Kind::Text: {
+      const auto& text = static_cast<const WorldText&>(drawable);
+      if (text.text.empty() || text.color.a <= 0.f) return;
+      const Transform& t = object.GetTransform();
+      const Vec3 scale = t.LossyScale() * text.LineHeight();
+      const Mat4 placed = text.billboard ? glm::translate(Mat4(1.f), t.Position()) * glm::mat4_cast(view.rotation)
+                                         : glm::translate(Mat4(1.f), t.Position()) * glm::mat4_cast(t.Rotation());
+      platform::WorldTextRun run;
+      run.model = glm::scale(placed, scale);
+      run.text = text.text;
+      run.color = ToVec4(text.color);
+      run.align = text.alignment == WorldTextAlign::Left    ? platform::TextHAlign::Left
+                  : text.alignment == WorldTextAlign::Right ? platform::TextHAlign::Right
+                                                            : platform::TextHAlign::Center;
+      frame.texts.push_back(run);
+      return;
+    }
+  }
 }
 
 }  // namespace burrow::engine

@@ -3,7 +3,7 @@
 // `billboard` is off, in which case it keeps its object's rotation and reads along the object's +x.
 #include <string>
 
-#include "engine/core/Behaviour.h"
+#include "engine/render/Drawable.h"
 #include "engine/core/Maths.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -11,8 +11,9 @@ namespace burrow::engine {
 
 enum class WorldTextAlign { Left, Center, Right };
 
-class WorldText : public Behaviour {
+class WorldText : public Drawable {
  public:
+  WorldText() : Drawable(Kind::Text) {}
   static void Describe(TypeBuilder<WorldText>& type);
 
   std::string text{};

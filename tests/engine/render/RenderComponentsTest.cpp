@@ -359,6 +359,60 @@ TEST_F(RenderComponents, FarAwayRoundShapesAreDrawnWithFewerTrianglesAndHiddenOn
   EXPECT_EQ(frame.meshes[2].indexCount, full) << "an edited copy has no stand-in that could be stale";
 }
 
+// The installed system keeps a list of what to draw instead of looking at every object each frame.
+TEST_F(RenderComponents, TheWorldsRenderSystemDrawsExactlyWhatIsEnabledAndActive) {
+  GameObject& eye = world_.CreateObject("Camera");
+  eye.SetTag("MainCamera");
+  eye.AddComponent<Camera>();
+  auto box = [&](const char* name) -> MeshRenderer& {
+    GameObject& object = world_.CreateObject(name);
+    object.GetTransform().SetPosition({0, 0, 10});
+    auto* renderer = object.AddComponent<MeshRenderer>();
+    renderer->mesh = Mesh::Primitive(PrimitiveKind::Box);
+    return *renderer;
+  };
+  MeshRenderer& before = box("made before the system");
+  platform::GlRenderer gl;  // building a frame needs no GL context
+  auto owned = std::make_unique<RenderSystem>(gl);
+  RenderSystem& system = *owned;
+  system.SetUiSource(nullptr);
+  world_.SetSystem(SystemSlot::Render, std::move(owned));
+  platform::RenderFrame frame;
+  auto drawn = [&] {
+    system.BuildFrame(world_, frame);
+    return frame.meshes.size();
+  };
+  EXPECT_EQ(drawn(), 1u);
+  MeshRenderer& after = box("made after");
+  MeshRenderer& third = box("third");
+  EXPECT_EQ(drawn(), 3u);
+
+  const struct {
+    const char* change;
+    void (*hide)(MeshRenderer&);
+    void (*show)(MeshRenderer&);
+  } changes[] = {
+      {"disabled", [](MeshRenderer& r) { r.SetEnabled(false); }, [](MeshRenderer& r) { r.SetEnabled(true); }},
+      {"object inactive", [](MeshRenderer& r) { r.GetGameObject().SetActive(false); },
+       [](MeshRenderer& r) { r.GetGameObject().SetActive(true); }},
+  };
+  for (const auto& change : changes) {
+    for (MeshRenderer* renderer : {&before, &after, &third}) {
+      change.hide(*renderer);
+      EXPECT_EQ(drawn(), 2u) << change.change << ": " << renderer->GetGameObject().Name();
+      change.show(*renderer);
+      EXPECT_EQ(drawn(), 3u) << "shown again: " << renderer->GetGameObject().Name();
+    }
+  }
+  world_.Destroy(after.GetGameObject());
+  EXPECT_EQ(drawn(), 2u) << "an object waiting to be destroyed at the end of the frame is not drawn";
+  world_.DestroyImmediate(before.GetGameObject());
+  EXPECT_EQ(drawn(), 1u);
+  EXPECT_EQ(system.DrawableCount(), 2u) << "the one destroyed at once left the list, the other is still going";
+  world_.SetSystem(SystemSlot::Render, nullptr);
+  third.SetEnabled(false);  // leaving a system that went away is fine
+}
+
 TEST_F(RenderComponents, BlendShapeWeightsReshapeTheStickmanAndZeroRestoresIt) {
   GameObject& object = world_.CreateObject("Stickman");
   auto* body = object.AddComponent<SkinnedMeshRenderer>();
