@@ -85,6 +85,8 @@ uint64_t FrameFingerprint(const RenderFrame& frame, int width, int height) {
     d.Add(m.rimMax);
     d.Add(m.rimStrength);
     d.Add(uint64_t{static_cast<uint8_t>(m.shader)});
+    d.Add(uint64_t{m.mesh.morphShapes});
+    for (uint32_t k = 0; k < m.mesh.morphShapes && k < m.morphWeights.size(); ++k) d.Add(m.morphWeights[k]);
   }
   d.Add(uint64_t{frame.shadows.size()});
   for (const ShadowBlob& s : frame.shadows) {

@@ -23,11 +23,30 @@ constexpr const char* kHeader = "#version 330 core\n";
 // sees one long draw instead of one pipeline run per instance.
 constexpr int kBatchCapacity = 128;
 constexpr int kInstanceVec4s = 6;  // model rows 0-2, colour, rim (min, max, strength, unlit), rim colour
+// Meshes with blend shapes (the crowd's figures) carry their shapes' offsets per vertex and two more records
+// per instance, the weights; so fewer of them fit a batch.
+constexpr int kMorphVec4s = kInstanceVec4s + 2;
+constexpr int kMorphBatchCapacity = 96;
+constexpr int kMorphFirstLocation = 5;
+constexpr const char* kMorphDefines = "#define MORPH 1\n";
 constexpr const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 3) in vec4 aColor;
 layout(location = 4) in float aSlot;
+#ifdef MORPH
+layout(location = 5) in vec3 aShape0;
+layout(location = 6) in vec3 aShape1;
+layout(location = 7) in vec3 aShape2;
+layout(location = 8) in vec3 aShape3;
+layout(location = 9) in vec3 aShape4;
+layout(location = 10) in vec3 aShape5;
+layout(location = 11) in vec3 aShape6;
+layout(location = 12) in vec3 aShape7;
+const int kStride = 8;
+#else
+const int kStride = 6;
+#endif
 layout(std140) uniform Instances { vec4 uInstance[768]; };
 uniform mat4 uViewProjection;
 out vec3 vWorld;
@@ -36,11 +55,19 @@ out vec4 vColor;
 out vec4 vRim;
 out vec3 vRimColor;
 void main() {
-  int base = int(aSlot + 0.5) * 6;
+  int base = int(aSlot + 0.5) * kStride;
   vec4 r0 = uInstance[base];
   vec4 r1 = uInstance[base + 1];
   vec4 r2 = uInstance[base + 2];
+#ifdef MORPH
+  vec4 w0 = uInstance[base + 6];
+  vec4 w1 = uInstance[base + 7];
+  vec3 shaped = aPosition + aShape0 * w0.x + aShape1 * w0.y + aShape2 * w0.z + aShape3 * w0.w + aShape4 * w1.x +
+                aShape5 * w1.y + aShape6 * w1.z + aShape7 * w1.w;
+  vec4 p = vec4(shaped, 1.0);
+#else
   vec4 p = vec4(aPosition, 1.0);
+#endif
   vWorld = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
   // The cofactor matrix is the inverse transpose up to a scale, which normalising removes.
   vec3 c0 = vec3(r0.x, r1.x, r2.x);
@@ -239,10 +266,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* body, std::string* error) {
+GLuint Compile(GLenum kind, const char* defines, const char* body, std::string* error) {
   GLuint shader = glCreateShader(kind);
-  const char* sources[] = {kHeader, body};
-  glShaderSource(shader, 2, sources, nullptr);
+  const char* sources[] = {kHeader, defines, body};
+  glShaderSource(shader, 3, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -256,10 +283,10 @@ GLuint Compile(GLenum kind, const char* body, std::string* error) {
   return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string* error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
+GLuint Link(const char* vertex, const char* fragment, std::string* error, const char* defines = "") {
+  GLuint vs = Compile(GL_VERTEX_SHADER, defines, vertex, error);
   if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, defines, fragment, error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;
@@ -291,6 +318,9 @@ struct LitInstance {
 };
 static_assert(sizeof(LitInstance) == kInstanceVec4s * 4 * sizeof(float), "instance layout must stay packed");
 static_assert(kBatchCapacity * kInstanceVec4s == 768, "the shader's uniform array holds one full batch");
+static_assert(kMorphBatchCapacity * kMorphVec4s == 768, "a full batch of shaped meshes fills the array too");
+static_assert(kMaxMorphShapes == 8, "the shaped vertex shader mixes eight shapes");
+constexpr size_t kBlockBytes = 768 * 4 * sizeof(float);  // one batch's records, whatever their kind
 
 struct FlatVertex {
   float x, y, z;
@@ -312,24 +342,30 @@ struct GpuBatchMesh {
 struct BatchKey {
   uint64_t mesh = 0;
   uint32_t indexStart = 0, indexCount = 0;
+  bool morph = false;  // stored with its blend shapes, drawn by the shaping program
   friend bool operator==(const BatchKey&, const BatchKey&) = default;
 };
 struct BatchKeyHash {
   size_t operator()(const BatchKey& k) const {
-    return std::hash<uint64_t>()(k.mesh * 1000003u ^ (uint64_t{k.indexStart} << 32) ^ k.indexCount);
+    return std::hash<uint64_t>()(k.mesh * 1000003u ^ (uint64_t{k.indexStart} << 32) ^ k.indexCount ^
+                                 (k.morph ? 0x9e3779b97f4a7c15ull : 0));
   }
 };
 
-// A run of up to kBatchCapacity instances of one sub-mesh, with its records at `offset` in the uniform buffer.
+bool IsMorph(const MeshDraw& d) { return d.mesh.morphShapes > 0; }
+
+// A run of instances of one sub-mesh, with its records at `offset` in the uniform buffer.
 struct Batch {
   uint32_t draw = 0;  // index into the frame's meshes
   uint32_t count = 0;
   size_t offset = 0;  // bytes
+  bool morph = false;
 };
 
 // Big meshes get fewer stored copies so a batch stays around 32k vertices.
-int MaxCopies(uint32_t vertexCount) {
-  return std::clamp(32768 / static_cast<int>(std::clamp<uint32_t>(vertexCount, 1u, 32768u)), 1, kBatchCapacity);
+int MaxCopies(uint32_t vertexCount, bool morph) {
+  return std::clamp(32768 / static_cast<int>(std::clamp<uint32_t>(vertexCount, 1u, 32768u)), 1,
+                    morph ? kMorphBatchCapacity : kBatchCapacity);
 }
 
 int NextPowerOfTwo(int n) {
@@ -341,7 +377,7 @@ int NextPowerOfTwo(int n) {
 }  // namespace
 
 struct GlRenderer::Impl {
-  GLuint litProgram = 0, skyProgram = 0, shadowProgram = 0, particleProgram = 0, flatProgram = 0;
+  GLuint litProgram = 0, morphProgram = 0, skyProgram = 0, shadowProgram = 0, particleProgram = 0, flatProgram = 0;
   GLuint emptyVao = 0;
   GLuint instanceBuffer = 0;  // uniform buffer of this frame's instance records
   GLint uniformAlignment = 256;
@@ -355,7 +391,7 @@ struct GlRenderer::Impl {
   // Scratch kept between frames so steady frames allocate nothing.
   std::vector<uint32_t> opaqueOrder, blendedOrder;
   std::vector<float> depths;  // along the view, per frame mesh
-  std::vector<LitInstance> instances;  // laid out batch by batch, each batch at an aligned offset
+  std::vector<float> records;  // instance records laid out batch by batch, each batch at an aligned offset
   std::vector<Batch> batches;
   std::vector<float> quadInstances;
   std::vector<FlatVertex> flatVertices;
@@ -364,9 +400,10 @@ struct GlRenderer::Impl {
   std::vector<uint32_t> replicatedIndices;
 
   // Uniform locations, looked up once after linking rather than by name every frame.
-  struct {
+  struct LitUniforms {
     GLint viewProjection, cameraPosition, toLight, lightColor, ambientSky, ambientGround, fogColor, fog;
-  } litUniforms{};
+  };
+  LitUniforms litUniforms{}, morphUniforms{};
   struct {
     GLint inverseViewProjection, cameraPosition, top, horizon, hasCamera;
   } skyUniforms{};
@@ -404,7 +441,8 @@ GlRenderer::~GlRenderer() {
   GLuint arrays[] = {m.emptyVao, m.quadVao, m.flatVao};
   glDeleteVertexArrays(3, arrays);
   glDeleteTextures(1, &m.atlasTexture);
-  for (GLuint p : {m.litProgram, m.skyProgram, m.shadowProgram, m.particleProgram, m.flatProgram}) glDeleteProgram(p);
+  for (GLuint p : {m.litProgram, m.morphProgram, m.skyProgram, m.shadowProgram, m.particleProgram, m.flatProgram})
+    glDeleteProgram(p);
 }
 
 const GlyphAtlas& GlRenderer::Font() const { return impl_->font; }
@@ -418,7 +456,8 @@ bool GlRenderer::Init(const std::string& fontPath, std::string* error) {
   }
   if (!m.font.Load(fontPath, error)) return false;
   m.litProgram = Link(kLitVertex, kLitFragment, error);
-  m.skyProgram = m.litProgram ? Link(kSkyVertex, kSkyFragment, error) : 0;
+  m.morphProgram = m.litProgram ? Link(kLitVertex, kLitFragment, error, kMorphDefines) : 0;
+  m.skyProgram = m.morphProgram ? Link(kSkyVertex, kSkyFragment, error) : 0;
   m.shadowProgram = m.skyProgram ? Link(kShadowVertex, kShadowFragment, error) : 0;
   m.particleProgram = m.shadowProgram ? Link(kParticleVertex, kParticleFragment, error) : 0;
   m.flatProgram = m.particleProgram ? Link(kFlatVertex, kFlatFragment, error) : 0;
@@ -428,6 +467,7 @@ bool GlRenderer::Init(const std::string& fontPath, std::string* error) {
   glGenVertexArrays(1, &m.emptyVao);
   glGenBuffers(1, &m.instanceBuffer);
   glUniformBlockBinding(m.litProgram, glGetUniformBlockIndex(m.litProgram, "Instances"), 0);
+  glUniformBlockBinding(m.morphProgram, glGetUniformBlockIndex(m.morphProgram, "Instances"), 0);
   glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &m.uniformAlignment);
   m.uniformAlignment = std::max(m.uniformAlignment, 16);
 
@@ -471,9 +511,13 @@ bool GlRenderer::Init(const std::string& fontPath, std::string* error) {
 
 void GlRenderer::Impl::FindUniforms() {
   auto at = [](GLuint program, const char* name) { return glGetUniformLocation(program, name); };
-  litUniforms = {at(litProgram, "uViewProjection"), at(litProgram, "uCameraPosition"), at(litProgram, "uToLight"),
-                 at(litProgram, "uLightColor"),     at(litProgram, "uAmbientSky"),     at(litProgram, "uAmbientGround"),
-                 at(litProgram, "uFogColor"),       at(litProgram, "uFog")};
+  auto lit = [&](GLuint program) {
+    return LitUniforms{at(program, "uViewProjection"), at(program, "uCameraPosition"), at(program, "uToLight"),
+                       at(program, "uLightColor"),     at(program, "uAmbientSky"),     at(program, "uAmbientGround"),
+                       at(program, "uFogColor"),       at(program, "uFog")};
+  };
+  litUniforms = lit(litProgram);
+  morphUniforms = lit(morphProgram);
   skyUniforms = {at(skyProgram, "uInverseViewProjection"), at(skyProgram, "uCameraPosition"), at(skyProgram, "uTop"),
                  at(skyProgram, "uHorizon"), at(skyProgram, "uHasCamera")};
   particleUniforms = {at(particleProgram, "uViewProjection"), at(particleProgram, "uCameraRight"),
@@ -488,51 +532,70 @@ void GlRenderer::Impl::FindUniforms() {
 
 GpuBatchMesh& GlRenderer::Impl::Upload(const MeshDraw& draw, int copiesWanted) {
   const MeshView& view = draw.mesh;
-  GpuBatchMesh& gpu = meshes[BatchKey{view.id, draw.indexStart, draw.indexCount}];
+  const bool morph = IsMorph(draw);
+  GpuBatchMesh& gpu = meshes[BatchKey{view.id, draw.indexStart, draw.indexCount, morph}];
   gpu.lastUsedFrame = frame;
-  const int copies = std::min(MaxCopies(view.vertexCount), NextPowerOfTwo(std::clamp(copiesWanted, 1, kBatchCapacity)));
+  const int capacity = morph ? kMorphBatchCapacity : kBatchCapacity;
+  const int copies = std::min(MaxCopies(view.vertexCount, morph), NextPowerOfTwo(std::clamp(copiesWanted, 1, capacity)));
   if (gpu.vao && gpu.version == view.version && gpu.copies >= copies) return gpu;
+  // Per vertex: position, normal, colour, slot, then each blend shape's offset.
+  const uint32_t shapes = morph ? std::min<uint32_t>(view.morphShapes, kMaxMorphShapes) : 0;
+  const size_t stride = 11 + 3 * size_t{shapes};
   if (!gpu.vao) {
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glGenBuffers(1, &gpu.ibo);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    const GLsizei stride = 11 * sizeof(float);
+    const auto bytes = static_cast<GLsizei>(stride * sizeof(float));
+    auto at = [](size_t floats) { return reinterpret_cast<const void*>(floats * sizeof(float)); };
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes, at(3));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, bytes, at(6));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(10 * sizeof(float)));
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, bytes, at(10));
+    // Shapes the mesh does not have read as the attribute's default, no offset.
+    for (uint32_t k = 0; k < shapes; ++k) {
+      glEnableVertexAttribArray(kMorphFirstLocation + k);
+      glVertexAttribPointer(kMorphFirstLocation + k, 3, GL_FLOAT, GL_FALSE, bytes, at(11 + 3 * size_t{k}));
+    }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   } else {
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
   }
-  const size_t vertices = view.vertexCount;
-  interleaved.resize(vertices * 11 * static_cast<size_t>(copies));
+  // Only the vertices this range reaches are stored (a figure's arm is a few dozen of its hundreds).
+  uint32_t low = UINT32_MAX, high = 0;
+  for (uint32_t k = 0; k < draw.indexCount; ++k) {
+    low = std::min(low, view.indices[draw.indexStart + k]);
+    high = std::max(high, view.indices[draw.indexStart + k]);
+  }
+  const size_t vertices = low <= high ? size_t{high} - low + 1 : 0;
+  interleaved.resize(vertices * stride * static_cast<size_t>(copies));
   for (size_t i = 0; i < vertices; ++i) {
-    float* v = &interleaved[i * 11];
-    std::copy_n(view.positions + i * 3, 3, v);
-    if (view.normals) std::copy_n(view.normals + i * 3, 3, v + 3);
+    const size_t source = low + i;
+    float* v = &interleaved[i * stride];
+    std::copy_n(view.positions + source * 3, 3, v);
+    if (view.normals) std::copy_n(view.normals + source * 3, 3, v + 3);
     else v[3] = 0.f, v[4] = 1.f, v[5] = 0.f;
-    if (view.colors) std::copy_n(view.colors + i * 4, 4, v + 6);
+    if (view.colors) std::copy_n(view.colors + source * 4, 4, v + 6);
     else v[6] = v[7] = v[8] = v[9] = 1.f;
     v[10] = 0.f;
+    for (uint32_t k = 0; k < shapes; ++k) std::copy_n(view.morphDeltas[k] + source * 3, 3, v + 11 + 3 * size_t{k});
   }
   for (int c = 1; c < copies; ++c) {
-    float* copy = &interleaved[vertices * 11 * static_cast<size_t>(c)];
-    std::copy_n(interleaved.data(), vertices * 11, copy);
-    for (size_t i = 0; i < vertices; ++i) copy[i * 11 + 10] = static_cast<float>(c);
+    float* copy = &interleaved[vertices * stride * static_cast<size_t>(c)];
+    std::copy_n(interleaved.data(), vertices * stride, copy);
+    for (size_t i = 0; i < vertices; ++i) copy[i * stride + 10] = static_cast<float>(c);
   }
   replicatedIndices.resize(static_cast<size_t>(draw.indexCount) * static_cast<size_t>(copies));
   for (int c = 0; c < copies; ++c)
     for (uint32_t k = 0; k < draw.indexCount; ++k)
       replicatedIndices[static_cast<size_t>(c) * draw.indexCount + k] =
-          view.indices[draw.indexStart + k] + static_cast<uint32_t>(vertices * static_cast<size_t>(c));
+          view.indices[draw.indexStart + k] - low + static_cast<uint32_t>(vertices * static_cast<size_t>(c));
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
                GL_STATIC_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(replicatedIndices.size() * sizeof(uint32_t)),
@@ -627,22 +690,24 @@ void GlRenderer::Impl::DrawLit(const RenderFrame& frame, RenderStats& stats) {
     if (x.mesh.id != y.mesh.id) return x.mesh.id < y.mesh.id;
     if (x.indexStart != y.indexStart) return x.indexStart < y.indexStart;
     if (x.indexCount != y.indexCount) return x.indexCount < y.indexCount;
+    if (IsMorph(x) != IsMorph(y)) return IsMorph(y);
     return depths[a] < depths[b];
   });
-  // Blended ones far to near, each its own draw.
+  // Blended ones far to near; equally far ones in the frame's order.
   std::sort(blendedOrder.begin(), blendedOrder.end(), [&](uint32_t a, uint32_t b) {
     const glm::vec3 pa(frame.meshes[a].model[3]), pb(frame.meshes[b].model[3]);
-    return glm::distance(pa, cam.position) > glm::distance(pb, cam.position);
+    const float da = glm::distance(pa, cam.position), db = glm::distance(pb, cam.position);
+    return da != db ? da > db : a < b;
   });
 
   // Records batch by batch; each batch starts on the uniform buffer's offset alignment.
-  instances.clear();
+  records.clear();
   batches.clear();
+  const size_t alignFloats = static_cast<size_t>(uniformAlignment) / sizeof(float);
   auto startBatch = [&](uint32_t drawIndex) {
-    size_t first = instances.size();
-    while ((first * sizeof(LitInstance)) % static_cast<size_t>(uniformAlignment) != 0) ++first;
-    instances.resize(first);
-    batches.push_back({drawIndex, 0, first * sizeof(LitInstance)});
+    const size_t first = (records.size() + alignFloats - 1) / alignFloats * alignFloats;
+    records.resize(first);
+    batches.push_back({drawIndex, 0, first * sizeof(float), IsMorph(frame.meshes[drawIndex])});
   };
   auto fill = [&](const MeshDraw& d) {
     LitInstance inst;
@@ -657,44 +722,50 @@ void GlRenderer::Impl::DrawLit(const RenderFrame& frame, RenderStats& stats) {
     inst.rimColor[1] = d.rimColor.y * d.rimColor.w;
     inst.rimColor[2] = d.rimColor.z * d.rimColor.w;
     inst.rimColor[3] = 0.f;
-    instances.push_back(inst);
+    const auto* floats = reinterpret_cast<const float*>(&inst);
+    records.insert(records.end(), floats, floats + sizeof inst / sizeof(float));
+    if (batches.back().morph) records.insert(records.end(), d.morphWeights.begin(), d.morphWeights.end());
     ++batches.back().count;
   };
   auto sameRange = [](const MeshDraw& x, const MeshDraw& y) {
-    return x.mesh.id == y.mesh.id && x.indexStart == y.indexStart && x.indexCount == y.indexCount;
+    return x.mesh.id == y.mesh.id && x.indexStart == y.indexStart && x.indexCount == y.indexCount &&
+           IsMorph(x) == IsMorph(y);
   };
-  for (size_t k = 0; k < opaqueOrder.size(); ++k) {
-    const MeshDraw& d = frame.meshes[opaqueOrder[k]];
-    if (batches.empty() || batches.back().count == static_cast<uint32_t>(MaxCopies(d.mesh.vertexCount)) ||
+  // Joins the draw to the batch being filled (from `firstOpen` on) when it is of the same range and there is
+  // room, else starts one.
+  auto add = [&](uint32_t drawIndex, size_t firstOpen) {
+    const MeshDraw& d = frame.meshes[drawIndex];
+    if (batches.size() <= firstOpen ||
+        batches.back().count == static_cast<uint32_t>(MaxCopies(d.mesh.vertexCount, IsMorph(d))) ||
         !sameRange(frame.meshes[batches.back().draw], d))
-      startBatch(opaqueOrder[k]);
+      startBatch(drawIndex);
     fill(d);
-  }
+  };
+  for (uint32_t i : opaqueOrder) add(i, 0);
   const size_t opaqueBatches = batches.size();
-  for (uint32_t i : blendedOrder) {
-    startBatch(i);
-    fill(frame.meshes[i]);
-  }
+  // Blended ones keep their far-to-near order: only neighbours of the same range share a draw, which draws
+  // them in that order too.
+  for (uint32_t i : blendedOrder) add(i, opaqueBatches);
   // Room for a whole block after the last batch start, so every bound range is full size.
-  const size_t blockBytes = sizeof(LitInstance) * kBatchCapacity;
-  const size_t bufferBytes = (batches.empty() ? 0 : batches.back().offset) + blockBytes;
-  instances.resize(std::max(instances.size(), bufferBytes / sizeof(LitInstance)));
+  const size_t bufferBytes = (batches.empty() ? 0 : batches.back().offset) + kBlockBytes;
+  records.resize(std::max(records.size(), bufferBytes / sizeof(float)));
   glBindBuffer(GL_UNIFORM_BUFFER, instanceBuffer);
-  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(LitInstance)), nullptr,
-               GL_STREAM_DRAW);
-  glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(LitInstance)),
-                  instances.data());
+  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(records.size() * sizeof(float)), nullptr, GL_STREAM_DRAW);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(records.size() * sizeof(float)), records.data());
 
-  glUseProgram(litProgram);
-  glUniformMatrix4fv(litUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(litUniforms.cameraPosition, 1, glm::value_ptr(cam.position));
   const glm::vec3 toLight = -glm::normalize(cam.lightDirection);
-  glUniform3fv(litUniforms.toLight, 1, glm::value_ptr(toLight));
-  glUniform3fv(litUniforms.lightColor, 1, glm::value_ptr(cam.lightColor));
-  glUniform3fv(litUniforms.ambientSky, 1, glm::value_ptr(cam.ambientSky));
-  glUniform3fv(litUniforms.ambientGround, 1, glm::value_ptr(cam.ambientGround));
-  glUniform3fv(litUniforms.fogColor, 1, glm::value_ptr(glm::vec3(cam.skyHorizon)));
-  glUniform2f(litUniforms.fog, cam.fogStart, cam.farClip);
+  for (const auto& [program, uniforms] : {std::pair{morphProgram, &morphUniforms}, std::pair{litProgram, &litUniforms}}) {
+    glUseProgram(program);
+    glUniformMatrix4fv(uniforms->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(uniforms->cameraPosition, 1, glm::value_ptr(cam.position));
+    glUniform3fv(uniforms->toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(uniforms->lightColor, 1, glm::value_ptr(cam.lightColor));
+    glUniform3fv(uniforms->ambientSky, 1, glm::value_ptr(cam.ambientSky));
+    glUniform3fv(uniforms->ambientGround, 1, glm::value_ptr(cam.ambientGround));
+    glUniform3fv(uniforms->fogColor, 1, glm::value_ptr(glm::vec3(cam.skyHorizon)));
+    glUniform2f(uniforms->fog, cam.fogStart, cam.farClip);
+  }
+  GLuint current = litProgram;
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -708,9 +779,11 @@ void GlRenderer::Impl::DrawLit(const RenderFrame& frame, RenderStats& stats) {
   auto drawBatch = [&](const Batch& batch) {
     const MeshDraw& d = frame.meshes[batch.draw];
     GpuBatchMesh& gpu = Upload(d, static_cast<int>(batch.count));
+    const GLuint program = batch.morph ? morphProgram : litProgram;
+    if (program != current) glUseProgram(current = program);
     glBindVertexArray(gpu.vao);
     glBindBufferRange(GL_UNIFORM_BUFFER, 0, instanceBuffer, static_cast<GLintptr>(batch.offset),
-                      static_cast<GLsizeiptr>(blockBytes));
+                      static_cast<GLsizeiptr>(kBlockBytes));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount * batch.count), GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.instances += static_cast<int>(batch.count);
@@ -722,7 +795,7 @@ void GlRenderer::Impl::DrawLit(const RenderFrame& frame, RenderStats& stats) {
   DrawQuads(frame, stats);
 
   if (opaqueBatches < batches.size()) {
-    glUseProgram(litProgram);
+    glUseProgram(current = litProgram);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);

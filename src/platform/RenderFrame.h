@@ -2,6 +2,7 @@
 // Everything the GL renderer draws in one frame, as plain data. The engine's render system fills it each
 // frame (keeping capacity, so steady frames allocate nothing); pointers stay valid until Draw returns.
 // A field added here must also go into FrameFingerprint, or the window will not notice when it changes.
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "platform/UiDrawList.h"
 
 namespace burrow::platform {
+
+// The most blend shapes the GPU mixes into a mesh.
+inline constexpr size_t kMaxMorphShapes = 8;
 
 // Vertex arrays owned by the caller. The renderer uploads once per (id, version).
 struct MeshView {
@@ -23,6 +27,9 @@ struct MeshView {
   const float* colors = nullptr;     // 4 per vertex, or null (white)
   uint32_t indexCount = 0;
   const uint32_t* indices = nullptr;
+  // Blend shapes mixed on the GPU by each draw's weights: per shape, 3 floats of position offset per vertex.
+  uint32_t morphShapes = 0;
+  std::array<const float*, kMaxMorphShapes> morphDeltas{};
 };
 
 enum class ShaderKind : uint8_t { Lit, Unlit };
@@ -38,6 +45,7 @@ struct MeshDraw {
   float rimMax = 1.f;
   float rimStrength = 0.35f;
   ShaderKind shader = ShaderKind::Lit;
+  std::array<float, kMaxMorphShapes> morphWeights{};  // for a mesh with blend shapes: each shape's weight, 0..1
 };
 
 struct ShadowBlob {

@@ -12,7 +12,7 @@ class RenderSystem;
 
 class Drawable : public Behaviour {
  public:
-  enum class Kind : uint8_t { Mesh, Shadow, Particles, Text };
+  enum class Kind : uint8_t { Mesh, SkinnedMesh, Shadow, Particles, Text };
   explicit Drawable(Kind kind) : kind_(kind) {}
 
   void OnEnable() override;

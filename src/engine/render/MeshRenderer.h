@@ -47,6 +47,8 @@ class MeshRenderer : public Drawable {
   void SetMeshSource(const Behaviour* owner, MeshSource* source);
 
  protected:
+  explicit MeshRenderer(Kind kind) : Drawable(kind) {}
+
   std::vector<MaterialPtr> materials_{};
   bool ownsMaterials_ = false;
   ComponentRefBase meshSourceOwner_{};

@@ -11,6 +11,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/StickmanRig.h"
 #include "engine/render/WorldText.h"
 #include "engine/ui/Ui.h"
 #include "platform/FrameFingerprint.h"
@@ -64,6 +66,24 @@ constexpr float kSimplerBelowPixels = 24.f;
 const Material& DefaultMaterial() {
   static const Material material;
   return material;
+}
+
+// The renderer's material for a sub-mesh: its own, the last one for sub-meshes beyond the list, or the default.
+const Material& MaterialOf(const MeshRenderer& renderer, int subMesh) {
+  const auto& materials = renderer.SharedMaterials();
+  const Material* material =
+      materials.empty() ? nullptr : materials[std::min(static_cast<size_t>(subMesh), materials.size() - 1)].get();
+  return material ? *material : DefaultMaterial();
+}
+
+void Fill(platform::MeshDraw& draw, const Material& material) {
+  const Material::DrawValues& values = material.GetDrawValues();
+  draw.color = ToVec4(values.color);
+  draw.rimColor = ToVec4(values.rimColor);
+  draw.rimMin = values.rimMin;
+  draw.rimMax = values.rimMax;
+  draw.rimStrength = values.rimStrength;
+  draw.shader = values.unlit ? platform::ShaderKind::Unlit : platform::ShaderKind::Lit;
 }
 
 }  // namespace
@@ -182,48 +202,75 @@ void RenderSystem::BuildFrame(const World& world, platform::RenderFrame& frame) 
     if (!drawable->GetGameObject().IsBeingDestroyed()) Emit(*drawable, view, frame);
 }
 
+void RenderSystem::EmitMesh(const MeshRenderer& renderer, const Mesh* mesh, const View& view,
+                            platform::RenderFrame& frame) {
+  if (!mesh || mesh->indices.empty()) return;
+  const Mat4& model = renderer.GetTransform().LocalToWorld();
+  const Bounds worldBounds = mesh->bounds.Transformed(model);
+  if (Outside(view.planes, worldBounds)) {
+    ++culled_;
+    return;
+  }
+  if (const Mesh* simpler = mesh->simpler.get(); simpler && simpler->SubMeshCount() == mesh->SubMeshCount()) {
+    const float distance = glm::dot(worldBounds.center - view.position, view.forward);
+    if (distance > 0.f && glm::length(worldBounds.extents) * view.pixelsPerMetre < kSimplerBelowPixels * distance)
+      mesh = simpler;
+  }
+  const platform::MeshView meshView = ViewOf(*mesh);
+  for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+    const SubMesh range = mesh->GetSubMesh(sub);
+    if (range.indexCount == 0) continue;
+    platform::MeshDraw& draw = frame.meshes.emplace_back();
+    Fill(draw, MaterialOf(renderer, sub));
+    draw.mesh = meshView;
+    draw.indexStart = range.indexStart;
+    draw.indexCount = range.indexCount;
+    draw.model = model;
+  }
+}
+
+void RenderSystem::EmitPosed(const SkinnedMeshRenderer& renderer, const View& view, platform::RenderFrame& frame) {
+  const std::vector<SkinnedMeshRenderer::Part>* parts = nullptr;
+  std::array<Mat4, kStickmanJointCount> joints{};
+  std::array<float, SkinnedMeshRenderer::kMaxGpuShapes> weights{};
+  if (!renderer.GpuPose(parts, joints, weights)) {
+    EmitMesh(renderer, renderer.DrawMesh(), view, frame);
+    return;
+  }
+  // Every figure shares the one unshaped mesh, so all parts of a kind go out in one batch: the GPU mixes the
+  // blend shapes and each part is an instance placed by its joint.
+  const Mesh& source = *renderer.mesh;
+  const Mat4& model = renderer.GetTransform().LocalToWorld();
+  if (Outside(view.planes, StickmanPoseBounds().Transformed(model))) {
+    ++culled_;
+    return;
+  }
+  platform::MeshView meshView = ViewOf(source);
+  meshView.morphShapes = static_cast<uint32_t>(source.blendShapes.size());
+  for (size_t i = 0; i < source.blendShapes.size(); ++i)
+    meshView.morphDeltas[i] = reinterpret_cast<const float*>(source.blendShapes[i].deltaPositions.data());
+  for (const SkinnedMeshRenderer::Part& part : *parts) {
+    platform::MeshDraw& draw = frame.meshes.emplace_back();
+    Fill(draw, MaterialOf(renderer, part.subMesh));
+    draw.mesh = meshView;
+    draw.indexStart = part.indexStart;
+    draw.indexCount = part.indexCount;
+    draw.model = model * joints[part.joint];
+    std::copy(weights.begin(), weights.end(), draw.morphWeights.begin());
+  }
+}
+
 void RenderSystem::Emit(Drawable& drawable, const View& view, platform::RenderFrame& frame) {
   GameObject& object = drawable.GetGameObject();
   switch (drawable.DrawableKind()) {
     case Drawable::Kind::Mesh: {
-      auto& renderer = static_cast<MeshRenderer&>(drawable);
-      const Mesh* mesh = renderer.DrawMesh();
-      if (!mesh || mesh->indices.empty()) return;
-      const Mat4& model = object.GetTransform().LocalToWorld();
-      const Bounds worldBounds = mesh->bounds.Transformed(model);
-      if (Outside(view.planes, worldBounds)) {
-        ++culled_;
-        return;
-      }
-      if (const Mesh* simpler = mesh->simpler.get(); simpler && simpler->SubMeshCount() == mesh->SubMeshCount()) {
-        const float distance = glm::dot(worldBounds.center - view.position, view.forward);
-        if (distance > 0.f && glm::length(worldBounds.extents) * view.pixelsPerMetre < kSimplerBelowPixels * distance)
-          mesh = simpler;
-      }
-      const platform::MeshView meshView = ViewOf(*mesh);
-      const auto& materials = renderer.SharedMaterials();
-      for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
-        const SubMesh range = mesh->GetSubMesh(sub);
-        if (range.indexCount == 0) continue;
-        const Material* material =
-            materials.empty() ? nullptr : materials[std::min(static_cast<size_t>(sub), materials.size() - 1)].get();
-        if (!material) material = &DefaultMaterial();
-        const Material::DrawValues& values = material->GetDrawValues();
-        platform::MeshDraw draw;
-        draw.mesh = meshView;
-        draw.indexStart = range.indexStart;
-        draw.indexCount = range.indexCount;
-        draw.model = model;
-        draw.color = ToVec4(values.color);
-        draw.rimColor = ToVec4(values.rimColor);
-        draw.rimMin = values.rimMin;
-        draw.rimMax = values.rimMax;
-        draw.rimStrength = values.rimStrength;
-        draw.shader = values.unlit ? platform::ShaderKind::Unlit : platform::ShaderKind::Lit;
-        frame.meshes.push_back(draw);
-      }
+      const auto& renderer = static_cast<const MeshRenderer&>(drawable);
+      EmitMesh(renderer, renderer.DrawMesh(), view, frame);
       return;
     }
+    case Drawable::Kind::SkinnedMesh:
+      EmitPosed(static_cast<const SkinnedMeshRenderer&>(drawable), view, frame);
+      return;
     case Drawable::Kind::Shadow: {
       const auto& shadow = static_cast<const BlobShadow&>(drawable);
       const Vec3 p = object.GetTransform().Position();

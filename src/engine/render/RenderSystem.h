@@ -16,6 +16,10 @@
 
 namespace burrow::engine {
 
+class Mesh;
+class MeshRenderer;
+class SkinnedMeshRenderer;
+
 class RenderSystem : public WorldSystem {
  public:
   static const SystemKind kKind;
@@ -61,6 +65,8 @@ class RenderSystem : public WorldSystem {
   void Adopt(const World& world);
   void Clear();
   void Emit(Drawable& drawable, const View& view, platform::RenderFrame& frame);
+  void EmitMesh(const MeshRenderer& renderer, const Mesh* mesh, const View& view, platform::RenderFrame& frame);
+  void EmitPosed(const SkinnedMeshRenderer& renderer, const View& view, platform::RenderFrame& frame);
 
   platform::GlRenderer* renderer_ = nullptr;
   platform::RenderFrame frame_{};

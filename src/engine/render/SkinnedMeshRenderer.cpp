@@ -47,6 +47,45 @@ const Mesh* SkinnedMeshRenderer::DrawMesh() const {
   return &posed_;
 }
 
+bool SkinnedMeshRenderer::GpuPose(const std::vector<Part>*& parts, std::array<Mat4, kStickmanJointCount>& joints,
+                                  std::array<float, kMaxGpuShapes>& weights) const {
+  if (!mesh || mesh->joints.size() != mesh->positions.size() || mesh->blendShapes.size() > kMaxGpuShapes) return false;
+  for (const BlendShape& shape : mesh->blendShapes)
+    if (shape.deltaPositions.size() != mesh->positions.size() || !shape.deltaNormals.empty()) return false;
+  const Animator* animator = GetGameObject().GetComponentInParent<Animator>();
+  if (!animator || !animator->GetController()) return false;
+
+  if (partsOfId_ != mesh->Id() || partsOfVersion_ != mesh->Version()) {
+    partsOfId_ = mesh->Id();
+    partsOfVersion_ = mesh->Version();
+    parts_.clear();
+    // Runs of triangles whose corners all follow the same joint; one that mixes joints bends, and rules the
+    // whole mesh out.
+    for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
+      const SubMesh range = mesh->GetSubMesh(sub);
+      for (uint32_t t = range.indexStart; t + 2 < range.indexStart + range.indexCount; t += 3) {
+        const uint8_t joint = mesh->joints[mesh->indices[t]];
+        if (mesh->joints[mesh->indices[t + 1]] != joint || mesh->joints[mesh->indices[t + 2]] != joint ||
+            joint >= kStickmanJointCount) {
+          parts_.clear();
+          partsOfVersion_ = 0;  // looked at again only if the mesh changes
+          return false;
+        }
+        if (parts_.empty() || parts_.back().subMesh != sub || parts_.back().joint != joint)
+          parts_.push_back(Part{sub, t, 0, joint});
+        parts_.back().indexCount += 3;
+      }
+    }
+  }
+  if (parts_.empty()) return false;
+  parts = &parts_;
+  joints = StickmanJointMatrices(ComputeStickmanPose(*animator, animator->PlaybackTime()));
+  weights.fill(0.f);
+  for (size_t i = 0; i < mesh->blendShapes.size() && i < blendShapeWeights_.size(); ++i)
+    weights[i] = blendShapeWeights_[i] / 100.f;
+  return true;
+}
+
 const Mesh& SkinnedMeshRenderer::Morphed() const {
   if (mesh->blendShapes.empty()) return *mesh;
   if (morphDirty_ || morphedSourceId_ != mesh->Id() || morphedSourceVersion_ != mesh->Version()) Rebuild();

@@ -26,21 +26,35 @@ Mat4 TurnAbout(const Vec3& pivot, float degrees, const Vec3& axis) {
 
 }  // namespace
 
-void PoseStickman(const StickmanPose& pose, const Mesh& rest, Mesh& out) {
+std::array<Mat4, kStickmanJointCount> StickmanJointMatrices(const StickmanPose& pose) {
   // A positive turn about +x tips what is above the pivot forward and what hangs below it backward, so
   // limbs swing forward with the negative angle.
   const float lying = std::sin(pose.bodyPitch * kDegToRad);
   const Mat4 body = glm::translate(Mat4(1.f), Vec3(0.f, pose.bob - kLyingDrop * lying * lying, 0.f)) *
                     TurnAbout(kHips, pose.bodyPitch, kRight);
   const Mat4 torso = body * TurnAbout(kHips, pose.torsoRoll, kForward) * TurnAbout(kHips, pose.torsoPitch, kRight);
-  std::array<Mat4, 6> joints{};
+  std::array<Mat4, kStickmanJointCount> joints{};
   joints[static_cast<size_t>(StickmanJoint::Torso)] = torso;
   joints[static_cast<size_t>(StickmanJoint::Head)] = torso;
   joints[static_cast<size_t>(StickmanJoint::LeftArm)] = torso * TurnAbout(kLeftShoulder, -pose.leftArm, kRight);
   joints[static_cast<size_t>(StickmanJoint::RightArm)] = torso * TurnAbout(kRightShoulder, -pose.rightArm, kRight);
   joints[static_cast<size_t>(StickmanJoint::LeftLeg)] = body * TurnAbout(kLeftHip, -pose.leftLeg, kRight);
   joints[static_cast<size_t>(StickmanJoint::RightLeg)] = body * TurnAbout(kRightHip, -pose.rightLeg, kRight);
-  std::array<glm::mat3, 6> turns{};
+  return joints;
+}
+
+Bounds StickmanPoseBounds() {
+  // Nothing of the figure, a fat one included, reaches further than this from the hips, however it turns.
+  constexpr float kReach = 1.4f;
+  Bounds bounds;
+  bounds.center = kHips;
+  bounds.extents = Vec3(kReach);
+  return bounds;
+}
+
+void PoseStickman(const StickmanPose& pose, const Mesh& rest, Mesh& out) {
+  const std::array<Mat4, kStickmanJointCount> joints = StickmanJointMatrices(pose);
+  std::array<glm::mat3, kStickmanJointCount> turns{};
   for (size_t j = 0; j < joints.size(); ++j) turns[j] = glm::mat3(joints[j]);
 
   out.positions.resize(rest.positions.size());

@@ -12,12 +12,24 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/StickmanRig.h"
 #include "engine/services/FieldOfViewShaker.h"
 
 namespace burrow::engine {
 namespace {
+
+// Where the GPU puts a vertex of a figure drawn in parts: the blend shapes mixed by the draw's weights, then the
+// part's placement.
+Vec3 GpuVertex(const platform::MeshDraw& draw, uint32_t vertex) {
+  Vec3 shaped(draw.mesh.positions[vertex * 3], draw.mesh.positions[vertex * 3 + 1], draw.mesh.positions[vertex * 3 + 2]);
+  for (uint32_t shape = 0; shape < draw.mesh.morphShapes; ++shape) {
+    const float* delta = draw.mesh.morphDeltas[shape] + vertex * 3;
+    shaped += Vec3(delta[0], delta[1], delta[2]) * draw.morphWeights[shape];
+  }
+  return Vec3(draw.model * Vec4(shaped, 1.f));
+}
 
 // A stickman body with its animator on the parent, the way unit templates nest the model.
 class StickmanRigTest : public ::testing::Test {
@@ -172,6 +184,42 @@ TEST(CameraShakeTest, AShakingCameraWidensAndNarrowsItsViewThenSettles) {
   shaker->Advance(0.5f);
   EXPECT_FALSE(shaker->IsShaking());
   EXPECT_FLOAT_EQ(camera->EffectiveFieldOfView(), camera->fieldOfView);
+}
+
+// Drawn with a window, figures go to the GPU whole: one shared mesh, each part an instance placed by its joint,
+// the body shape mixed there. Every vertex must land where posing it on the CPU puts it.
+TEST_F(StickmanRigTest, PartsDrawnOnTheGpuLandWhereTheCpuPosesThem) {
+  GameObject& eye = world_.CreateObject("Camera");
+  eye.SetTag("MainCamera");
+  eye.GetTransform().SetPosition({0, 1, -6});
+  eye.AddComponent<Camera>();
+  Screen::SetSize(540, 960);
+  body_->GetTransform().SetPosition({0.5f, 0, 2});
+  body_->GetTransform().SetEulerAngles({0, 30, 0});
+  body_->SetBlendShapeWeight(1, 60.f);  // chubby
+  body_->SetBlendShapeWeight(3, 100.f);  // female
+  animator_->SetFloat(Animator::StringToHash("RegularRunningVelocity"), 1.f);
+  animator_->Update(0.21f);
+
+  platform::GlRenderer gl;  // building a frame needs no GL context
+  RenderSystem system(gl);
+  system.SetUiSource(nullptr);
+  platform::RenderFrame frame;
+  system.BuildFrame(world_, frame);
+  ASSERT_EQ(frame.meshes.size(), kStickmanJointCount) << "one draw per rigid part";
+  const Mesh& source = *Mesh::Primitive(PrimitiveKind::Stickman);
+  const Mesh& posed = *body_->DrawMesh();
+  const Mat4& model = body_->GetTransform().LocalToWorld();
+  size_t checked = 0;
+  for (const platform::MeshDraw& draw : frame.meshes) {
+    EXPECT_EQ(draw.mesh.id, source.Id()) << "every figure shares the unshaped mesh";
+    for (uint32_t k = draw.indexStart; k < draw.indexStart + draw.indexCount; ++k, ++checked) {
+      const uint32_t vertex = source.indices[k];
+      const Vec3 cpu = Vec3(model * Vec4(posed.positions[vertex], 1.f));
+      EXPECT_NEAR(glm::distance(GpuVertex(draw, vertex), cpu), 0.f, 1e-4f) << "vertex " << vertex;
+    }
+  }
+  EXPECT_EQ(checked, source.indices.size()) << "the parts cover the whole figure";
 }
 
 }  // namespace
