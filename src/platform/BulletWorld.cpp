@@ -7,6 +7,7 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/MemoryPool.h"
 #include "platform/TriggerSphereBoxAlgorithm.h"
 
 namespace burrow::platform {
@@ -14,6 +15,8 @@ namespace {
 
 constexpr float kGravity = -9.81f;
 constexpr float kDefaultMargin = 0.04f;
+// Pairs the cache has room for from the start: more than a long level ever has touching at once.
+constexpr size_t kPresizedPairs = 4096;
 
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -68,6 +71,9 @@ struct LayerFilter final : btOverlapFilterCallback {
   }
 };
 
+void* PoolAllocate(size_t size) { return MemoryPool::Allocate(size); }
+void PoolRelease(void* block) { MemoryPool::Release(block); }
+
 // Proxy with proxy: a trigger pair, which only asks whether the two overlap.
 bool DetectOnlyPair(const btCollisionObject* a, const btCollisionObject* b) {
   auto* x = static_cast<const Slot*>(a->getUserPointer());
@@ -84,7 +90,8 @@ struct BulletWorld::Impl {
   TriggerSphereBoxAlgorithm::CreateFunc boxSphere{
       configuration.getCollisionAlgorithmCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE), DetectOnlyPair};
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
+  btHashedOverlappingPairCache pairs;
+  btDbvtBroadphase broadphase{&pairs};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   LayerFilter filter;
@@ -94,6 +101,7 @@ struct BulletWorld::Impl {
   std::vector<Slot*> awake;  // proxies that moved or changed since the last step
 
   Impl() {
+    PresizePairs();
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     std::fill(std::begin(masks), std::end(masks), ~0u);
@@ -107,6 +115,20 @@ struct BulletWorld::Impl {
   ~Impl() {
     for (auto& slot : slots)
       if (slot && slot->inWorld) RemoveFromWorld(*slot);
+  }
+
+  // The pair cache grows (and rehashes) whenever more things touch than ever before, which would land in a
+  // frame; it is grown to a level's worth up front instead, by adding and removing that many stand-in pairs.
+  void PresizePairs() {
+    std::vector<btBroadphaseProxy> standIns(2 * kPresizedPairs);
+    for (size_t i = 0; i < standIns.size(); ++i) {
+      standIns[i].m_uniqueId = static_cast<int>(i + 1);
+      standIns[i].m_collisionFilterGroup = btBroadphaseProxy::DefaultFilter;
+      standIns[i].m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+    }
+    for (size_t i = 0; i < kPresizedPairs; ++i) pairs.addOverlappingPair(&standIns[2 * i], &standIns[2 * i + 1]);
+    for (size_t i = 0; i < kPresizedPairs; ++i)
+      pairs.removeOverlappingPair(&standIns[2 * i], &standIns[2 * i + 1], &dispatcher);
   }
 
   Slot& NewSlot(Id& id) {
@@ -209,7 +231,19 @@ struct BulletWorld::Impl {
   }
 };
 
-BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>()) {}
+namespace {
+// Bullet's objects and caches come from the game's pool too, when the program uses it; set before Bullet makes
+// anything, so every block it frees is one the pool gave it.
+bool RoutePhysicsMemory() {
+  static const bool routed = [] {
+    if (MemoryPool::InUse()) btAlignedAllocSetCustom(PoolAllocate, PoolRelease);
+    return true;
+  }();
+  return routed;
+}
+}  // namespace
+
+BulletWorld::BulletWorld() : impl_((RoutePhysicsMemory(), std::make_unique<Impl>())) {}
 
 BulletWorld::~BulletWorld() = default;
 

@@ -1,6 +1,9 @@
-// The real game's steady-state frames must not touch the heap: the base scene and Level1 from the real assets,
-// headless, with the autopilot playing. Counts operator new and malloc as FrameAllocationTest does (the
-// sanitizer's allocator hooks under AddressSanitizer, wrappers around glibc's malloc otherwise).
+// The game as it ships, with its own allocator (the memory pool), the base scene and Level1 from the real assets,
+// headless, the autopilot playing: once the level has loaded, no frame takes memory from the system heap. Not a
+// steady one, and not one that spawns a label, a coin or an effect, removes objects, grows the worm or meets more
+// physics contacts than ever before. Counts malloc, which is where the pool and everything else would get memory
+// (the sanitizer's allocator hooks under AddressSanitizer, wrappers around glibc's malloc otherwise).
+#define BURROW_POOLED_NEW 1
 #include <gtest/gtest.h>
 
 #include <execinfo.h>
@@ -9,6 +12,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,18 +35,13 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/TrackManager.h"
 #include "game/worm/PlayerCharacterController.h"
+#include "engine/core/FrameProfile.h"
 #include "platform/DataPaths.h"
-
-// The physics library sends all its memory through this hook (declared here so the test needs no path to its
-// headers).
-void btAlignedAllocSetCustom(void* (*allocate)(size_t), void (*release)(void*));
+#include "platform/MemoryPool.h"
 
 namespace {
 std::atomic<bool> gCounting{false};
 std::atomic<uint64_t> gAllocations{0};
-std::atomic<uint64_t> gPhysicsAllocations{0};
-// Volatile: the compiler takes malloc for a call that reads no flag of ours and would drop the first store.
-thread_local volatile bool gInPhysicsLibrary = false;
 thread_local bool gTracing = false;
 // BURROW_TRACE_ALLOCATIONS=<frame> prints a backtrace for each allocation the game makes in that frame.
 const uint64_t gTraceFrame = std::getenv("BURROW_TRACE_ALLOCATIONS")
@@ -51,10 +51,6 @@ std::atomic<bool> gTrace{false};
 
 void Count() {
   if (!gCounting) return;
-  if (gInPhysicsLibrary) {
-    ++gPhysicsAllocations;
-    return;
-  }
   ++gAllocations;
   if (gTrace && !gTracing) {
     gTracing = true;
@@ -65,17 +61,9 @@ void Count() {
   }
 }
 
-void* PhysicsAllocate(size_t size) {
-  gInPhysicsLibrary = true;
-  void* p = std::malloc(size);
-  gInPhysicsLibrary = false;
-  return p;
-}
-void PhysicsRelease(void* p) { std::free(p); }
 }  // namespace
 
 void burrow::fixtures::OnMalloc() { Count(); }
-// Operator new is counted by the malloc under it.
 void burrow::fixtures::OnNew() {}
 
 namespace burrow {
@@ -100,16 +88,21 @@ std::vector<uint64_t> ObjectIds(const engine::World& world) {
   return ids;
 }
 
-class GameFrameAllocationTest : public ::testing::Test {
+// Played on the first level and on the last, which has every kind of obstacle (crowds, houses that fall apart,
+// mines, drill walls, a barrier).
+class GameFrameAllocationTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    btAlignedAllocSetCustom(PhysicsAllocate, PhysicsRelease);
     engine::Random::Seed(11);
     engine::RegisterEngineTypes();
     game::RegisterGameTypes();
     engine::Resources::SetAssetsFolder(std::string(BURROW_SOURCE_DIR) + "/assets");
     auto paths = platform::ResolveDataPaths(folder.Path() / "data");
     ASSERT_TRUE(paths);
+    const std::string level = std::to_string(GetParam());
+    std::filesystem::create_directories(paths->data);
+    std::ofstream(paths->data / "prefs.json")
+        << "{\"CurrentLevel\": " << level << ", \"CurrentDisplayedLevel\": " << level << "}\n";
     services = std::make_unique<app::PlayerServices>(*paths);
     engine::ProblemList problems;
     auto scenes = engine::SceneLoader::Open(problems);
@@ -125,25 +118,19 @@ class GameFrameAllocationTest : public ::testing::Test {
     frame.reset();
     world.reset();
     services.reset();
-    btAlignedAllocSetCustom(nullptr, nullptr);
   }
 
-  struct Counted {
-    uint64_t game = 0;
-    uint64_t physics = 0;  // inside the physics library
-  };
   // One frame as GameFrame::Run plays it, with the autopilot's turn left out of the count: it stands in for
-  // the player (and logs its choices), it is not part of the game's frame.
-  Counted CountedFrame() {
+  // the player (and logs its choices), it is not part of the game's frame. Returns what reached the system heap.
+  uint64_t CountedFrame() {
     if (app::Autopilot* autopilot = frame->GetAutopilot()) autopilot->BeforeFrame();
     gAllocations = 0;
-    gPhysicsAllocations = 0;
     gTrace = world->FrameCount() + 1 == gTraceFrame;
     gCounting = true;
     world->RunFrame(kFrameSeconds);
     engine::Haptics::Update(world->DeltaTime());
     gCounting = false;
-    return {gAllocations.load(), gPhysicsAllocations.load()};
+    return gAllocations.load();
   }
 
   engine::testing::TempFolder folder;
@@ -153,58 +140,53 @@ class GameFrameAllocationTest : public ::testing::Test {
   std::unique_ptr<app::GameFrame> frame;
 };
 
-TEST_F(GameFrameAllocationTest, RunningFramesAllocateNothingUnlessObjectsComeOrGoOrTheWormGrows) {
-  // The menu comes up, the autopilot taps, the run starts.
-  int frames = 0;
-  while (TopStateName() != "CoreGameState" && frames < 60 * 20) {
-    frame->Run(kFrameSeconds);
-    ++frames;
-  }
-  ASSERT_EQ(TopStateName(), "CoreGameState") << "the autopilot never started a run";
-  const game::TrackManager* track = game::TrackManager::instance();
-  const game::PlayerCharacterController* worm = track ? track->PlayerCharacterController.Get() : nullptr;
-  ASSERT_TRUE(worm);
-  // A few seconds for the containers and pools of the run to reach their working size.
-  for (int i = 0; i < 60 * 3; ++i) frame->Run(kFrameSeconds);
-
-  // Frames left out, and why:
-  // - an object was created (a label, a coin, an effect) or destroyed: building one needs memory, and removing
-  //   one hands its slots to free lists that grow to the most ever removed;
-  // - the worm's hit points changed: the body mesh gets more copies and its buffers grow (by doubling, so
-  //   only a few times in a run).
-  // The physics library's own caches (overlapping pairs, contact manifolds, its broadphase trees) grow when
-  // more things touch than ever before or a resting collider starts to move; those are counted apart and must
-  // stay rare: a shape rebuilt every frame would show up in every frame.
-  int steady = 0, cameOrWent = 0, grew = 0, physicsFrames = 0, allocatingFrames = 0;
+TEST_P(GameFrameAllocationTest, NoFrameAfterTheLevelLoadsTakesMemoryFromTheSystemHeap) {
+  ASSERT_TRUE(platform::MemoryPool::InUse()) << "the test program must link the game's operator new";
+  // Frames that load a scene may take memory; the profile says which did.
+  engine::FrameProfile profile(0, false);
+  world->SetFrameProfile(&profile);
+  const game::TrackManager* track = nullptr;
+  const game::PlayerCharacterController* worm = nullptr;
+  int counted = 0, loads = 0, cameOrWent = 0, grew = 0, allocatingFrames = 0;
   uint64_t allocations = 0, firstAllocatingFrame = 0;
-  for (int i = 0; i < 60 * 40 && TopStateName() == "CoreGameState" && !worm->IsDead(); ++i) {
+  bool ran = false;
+  // From the menu through the whole run to the finish screen.
+  for (int i = 0; i < 60 * 180 && !(ran && TopStateName() != "CoreGameState"); ++i) {
     const std::vector<uint64_t> objects = ObjectIds(*world);
-    const int hp = worm->WormHp();
-    const Counted counted = CountedFrame();
-    if (ObjectIds(*world) != objects) {
-      ++cameOrWent;
+    const int hp = worm ? worm->WormHp() : 0;
+    profile.BeginFrame();
+    const uint64_t taken = CountedFrame();
+    profile.EndFrame();
+    if (TopStateName() == "CoreGameState" && !ran) {
+      ran = true;
+      track = game::TrackManager::instance();
+      worm = track ? track->PlayerCharacterController.Get() : nullptr;
+    }
+    if (profile.Current().phases[static_cast<size_t>(engine::FramePhase::SceneLoads)] > 0.f) {
+      ++loads;
       continue;
     }
-    if (worm->WormHp() != hp) {
-      ++grew;
-      continue;
-    }
-    ++steady;
-    if (counted.physics > 0) ++physicsFrames;
-    if (counted.game == 0) continue;
+    ++counted;
+    if (ObjectIds(*world) != objects) ++cameOrWent;
+    if (worm && worm->WormHp() != hp) ++grew;
+    if (taken == 0) continue;
     if (allocatingFrames++ == 0) firstAllocatingFrame = world->FrameCount();
-    allocations += counted.game;
+    allocations += taken;
   }
+  world->SetFrameProfile(nullptr);
+  ASSERT_TRUE(ran) << "the autopilot never started a run";
+  EXPECT_NE(TopStateName(), "CoreGameState") << "the run did not end in time";
   EXPECT_EQ(allocatingFrames, 0) << allocations << " allocations, the first in frame " << firstAllocatingFrame
                                  << " (BURROW_TRACE_ALLOCATIONS=<frame> prints where they happen)";
-  EXPECT_GE(steady, 600) << "too few steady frames to say anything (" << cameOrWent << " with objects created or "
-                         << "destroyed, " << grew << " grew)";
-  EXPECT_LE(physicsFrames * 10, steady) << physicsFrames << " of " << steady
-                                        << " steady frames allocated inside the physics library";
-  std::printf("%d steady frames (%d of them with physics-library allocations); left out: %d with objects created "
-              "or destroyed, %d with the worm growing\n",
-              steady, physicsFrames, cameOrWent, grew);
+  // The frames the old rule left out were played and counted.
+  EXPECT_GE(cameOrWent, 20) << "too few frames that spawned or removed objects to say anything";
+  EXPECT_GE(grew, 5) << "too few frames where the worm grew";
+  std::printf("%d frames counted (%d of them spawned or removed objects, %d grew the worm); %d loaded a scene\n",
+              counted, cameOrWent, grew, loads);
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameFrameAllocationTest, ::testing::Values(1, 20),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace burrow

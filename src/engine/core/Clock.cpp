@@ -1,7 +1,6 @@
 #include "engine/core/Clock.h"
 
 #include <cstdio>
-#include <ctime>
 #include <optional>
 
 namespace burrow::engine {
@@ -11,11 +10,23 @@ std::optional<Clock::TimePoint>& Fixed() {
   return fixed;
 }
 
-std::tm ToUtc(Clock::TimePoint when) {
-  std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  return utc;
+struct Utc {
+  int year = 1970;
+  unsigned month = 1, day = 1;
+  long hour = 0, minute = 0, second = 0;
+};
+
+// Worked out with the calendar arithmetic of <chrono>: the C library's time functions load the time zone data
+// on first use (reading files, taking memory) even for UTC.
+Utc ToUtc(Clock::TimePoint when) {
+  using namespace std::chrono;
+  const auto second = floor<seconds>(when);
+  const auto day = floor<days>(second);
+  const year_month_day date{day};
+  const hh_mm_ss<seconds> time{second - day};
+  return {static_cast<int>(date.year()), static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+          static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
+          static_cast<long>(time.seconds().count())};
 }
 }  // namespace
 
@@ -28,20 +39,20 @@ void Clock::UseSystem() { Fixed().reset(); }
 bool Clock::IsFixed() { return Fixed().has_value(); }
 
 std::string Clock::ToIso8601(TimePoint when) {
-  std::tm utc = ToUtc(when);
+  const Utc utc = ToUtc(when);
   auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
   if (millis < 0) millis += 1000;
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
-                utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+  std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02ld:%02ld:%02ld.%03dZ", utc.year, utc.month, utc.day, utc.hour,
+                utc.minute, utc.second, static_cast<int>(millis));
   return buffer;
 }
 
 std::string Clock::ToCompact(TimePoint when) {
-  std::tm utc = ToUtc(when);
+  const Utc utc = ToUtc(when);
   char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%04d%02d%02dT%02d%02d%02dZ", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                utc.tm_hour, utc.tm_min, utc.tm_sec);
+  std::snprintf(buffer, sizeof buffer, "%04d%02u%02uT%02ld%02ld%02ldZ", utc.year, utc.month, utc.day, utc.hour,
+                utc.minute, utc.second);
   return buffer;
 }
 

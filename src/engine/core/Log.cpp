@@ -27,8 +27,9 @@ void UpdateSinksFrom(LogState& state) {
 }
 
 // Lines being put together, one buffer per depth: a sink may log while it handles a line. A deque, so a deeper
-// buffer never moves the ones in use.
-thread_local std::deque<std::string> gLineBuffers;
+// buffer never moves the ones in use. Made on a thread's first line and kept: a thread-local with a destructor
+// would have the C library register it, taking memory, in the middle of some frame.
+thread_local std::deque<std::string>* gLineBuffers = nullptr;
 thread_local size_t gLineDepth = 0;
 
 LogState& State() {
@@ -63,8 +64,9 @@ bool Log::Enabled(LogLevel level) {
 }
 
 std::string& Log::BeginLine() {
-  if (gLineBuffers.size() <= gLineDepth) gLineBuffers.resize(gLineDepth + 1);
-  std::string& line = gLineBuffers[gLineDepth++];
+  if (!gLineBuffers) gLineBuffers = new std::deque<std::string>();
+  if (gLineBuffers->size() <= gLineDepth) gLineBuffers->resize(gLineDepth + 1);
+  std::string& line = (*gLineBuffers)[gLineDepth++];
   line.clear();
   return line;
 }

@@ -9,11 +9,14 @@
 #include "engine/data/ObjectDescription.h"
 #include "engine/data/Resources.h"
 #include "engine/data/ValueCodec.h"
+#include "platform/MemoryPool.h"
 
 namespace burrow::engine {
 namespace {
 
 constexpr const char* kBuildFile = "build.json";
+// Room set aside for new blocks once a scene has loaded: many times what a level's spawning ever takes.
+constexpr size_t kFrameMemoryBytes = size_t{32} << 20;
 
 std::optional<nlohmann::json> ReadDocument(const std::string& file, DecodeContext& ctx) {
   std::string error;
@@ -96,6 +99,8 @@ bool SceneLoader::Build(World& world, Scene& scene) {
     Log::Error("Scene '" + scene.Name() + "' couldn't be loaded");
     problems.LogAll();
   }
+  // What the scene's frames will spawn is taken from the pool from now on, not from the system heap.
+  platform::MemoryPool::Reserve(kFrameMemoryBytes);
   return built;
 }
 

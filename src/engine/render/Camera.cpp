@@ -23,7 +23,9 @@ void Camera::Describe(TypeBuilder<Camera>& type) {
 Camera* Camera::Main() {
   World* world = World::CurrentOrNull();
   if (!world) return nullptr;
-  static thread_local std::vector<GameObject*> tagged;
+  // Kept for good and never destroyed, so no frame pays for setting it up (main thread only).
+  static auto* taggedStore = new std::vector<GameObject*>();
+  std::vector<GameObject*>& tagged = *taggedStore;
   tagged.clear();
   world->FindObjectsWithTag("MainCamera", tagged);
   for (GameObject* object : tagged) {

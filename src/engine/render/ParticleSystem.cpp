@@ -53,7 +53,9 @@ void ParticleSystem::ForEachSystem(bool withChildren, F&& f) {
     f(*this);
     return;
   }
-  static thread_local std::vector<ParticleSystem*> systems;
+  // Kept for good and never destroyed, so no frame pays for setting it up (main thread only).
+  static auto* systemsStore = new std::vector<ParticleSystem*>();
+  std::vector<ParticleSystem*>& systems = *systemsStore;
   systems.clear();
   GetGameObject().GetComponentsInChildren<ParticleSystem>(systems, true);
   for (size_t i = 0, n = systems.size(); i < n; ++i) f(*systems[i]);
