@@ -105,8 +105,9 @@ void Transform::Translate(const Vec3& delta, Space space) {
   }
 }
 
-void Transform::Rotate(const Vec3& eulerDegrees, Space space) {
-  Quat delta = Euler(eulerDegrees);
+void Transform::Rotate(const Vec3& eulerDegrees, Space space) { Rotate(Euler(eulerDegrees), space); }
+
+void Transform::Rotate(const Quat& delta, Space space) {
   if (space == Space::Self) {
     SetLocalRotation(localRotation_ * delta);
   } else {

@@ -50,6 +50,8 @@ class Transform {
 
   void Translate(const Vec3& delta, Space space = Space::Self);
   void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
+  // The same turn given as the rotation Euler(eulerDegrees) makes, for callers that turn by one amount often.
+  void Rotate(const Quat& turn, Space space = Space::Self);
 
   Transform* Parent() const { return parent_; }
   // keepWorld: the world position, rotation and scale stay as they are and the local ones change.

@@ -11,7 +11,13 @@ void Rotate::Describe(engine::TypeBuilder<Rotate>& type) {
 }
 
 void Rotate::OnUpdate() {
-  GetTransform().Rotate(eulerAngles * speed * GetWorld().DeltaTime(), engine::Space::Self);
+  // Frames of one length turn by one amount: the rotation is worked out again only when the amount changes.
+  const engine::Vec3 step = eulerAngles * speed * GetWorld().DeltaTime();
+  if (step != lastStep_) {
+    lastStep_ = step;
+    lastTurn_ = engine::Euler(step);
+  }
+  GetTransform().Rotate(lastTurn_, engine::Space::Self);
 }
 
 }  // namespace burrow::game
