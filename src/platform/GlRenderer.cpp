@@ -52,8 +52,9 @@ uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vRim;
-out vec3 vRimColor;
+// Per instance, so the same at every corner: not interpolated across the triangle.
+flat out vec4 vRim;  // rim min, 1 / (rim max - rim min), strength, unlit
+flat out vec3 vRimColor;
 void main() {
   int base = int(aSlot + 0.5) * kStride;
   vec4 r0 = uInstance[base];
@@ -77,7 +78,8 @@ void main() {
   float flip = dot(c0, x12) < 0.0 ? -1.0 : 1.0;
   vNormal = flip * (mat3(x12, cross(c2, c0), cross(c0, c1)) * aNormal);
   vColor = aColor * uInstance[base + 3];
-  vRim = uInstance[base + 4];
+  vec4 rim = uInstance[base + 4];
+  vRim = vec4(rim.x, 1.0 / max(rim.y - rim.x, 1e-4), rim.z, rim.w);
   vRimColor = uInstance[base + 5].rgb;
   gl_Position = uViewProjection * vec4(vWorld, 1.0);
 }
@@ -88,26 +90,28 @@ precision mediump float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vRim;
-in vec3 vRimColor;
+flat in vec4 vRim;
+flat in vec3 vRimColor;
 uniform vec3 uCameraPosition;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
+uniform vec2 uFog;  // fog start, 1 / (far - fog start)
 out vec4 fragColor;
-float Ramp(float a, float b, float x) {
-  float t = clamp((x - a) / max(b - a, 1e-4), 0.0, 1.0);
+// Spans come as their inverse, worked out once per instance or frame: no division per pixel.
+float Ramp(float a, float inverseSpan, float x) {
+  float t = clamp((x - a) * inverseSpan, 0.0, 1.0);
   return t * t * (3.0 - 2.0 * t);
 }
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 toEye = uCameraPosition - vWorld;
-  float distance = length(toEye);
-  vec3 v = toEye / max(distance, 1e-4);
+  float squared = max(dot(toEye, toEye), 1e-8);
+  float inverseDistance = inversesqrt(squared);
+  float distance = squared * inverseDistance;
   vec3 colour;
   if (vRim.w > 0.5) {
     colour = vColor.rgb;
@@ -115,7 +119,7 @@ void main() {
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     colour = vColor.rgb * (ambient + uLightColor * diffuse);
-    colour += vRimColor * Ramp(vRim.x, vRim.y, 1.0 - max(dot(n, v), 0.0)) * vRim.z;
+    colour += vRimColor * Ramp(vRim.x, vRim.y, 1.0 - max(dot(n, toEye) * inverseDistance, 0.0)) * vRim.z;
   }
   float fog = Ramp(uFog.x, uFog.y, distance);
   fragColor = vec4(mix(colour, uFogColor, fog), vColor.w);
@@ -123,10 +127,13 @@ void main() {
 )";
 
 constexpr const char* kSkyVertex = R"(
+uniform mat4 uInverseViewProjection;
 out vec2 vNdc;
+out vec4 vFar;  // the far-plane point under the pixel before its division, which is linear across the screen
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   vNdc = p;
+  vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -134,7 +141,7 @@ void main() {
 constexpr const char* kSkyFragment = R"(
 precision mediump float;
 in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vFar;
 uniform vec3 uCameraPosition;
 uniform vec4 uTop;
 uniform vec4 uHorizon;
@@ -143,8 +150,7 @@ out vec4 fragColor;
 void main() {
   float up;
   if (uHasCamera == 1) {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPosition);
+    vec3 dir = normalize(vFar.xyz / vFar.w - uCameraPosition);
     up = dir.y;
   } else {
     up = vNdc.y * 0.5 + 0.5;
@@ -392,6 +398,7 @@ struct GlRenderer::Impl {
   std::vector<uint32_t> opaqueOrder, blendedOrder;
   std::vector<float> depths;  // along the view, per frame mesh
   std::vector<float> records;  // instance records laid out batch by batch, each batch at an aligned offset
+  std::vector<uint32_t> batchOrder;  // the order opaque batches are drawn in
   std::vector<Batch> batches;
   std::vector<float> quadInstances;
   std::vector<FlatVertex> flatVertices;
@@ -763,7 +770,7 @@ void GlRenderer::Impl::DrawLit(const RenderFrame& frame, RenderStats& stats) {
     glUniform3fv(uniforms->ambientSky, 1, glm::value_ptr(cam.ambientSky));
     glUniform3fv(uniforms->ambientGround, 1, glm::value_ptr(cam.ambientGround));
     glUniform3fv(uniforms->fogColor, 1, glm::value_ptr(glm::vec3(cam.skyHorizon)));
-    glUniform2f(uniforms->fog, cam.fogStart, cam.farClip);
+    glUniform2f(uniforms->fog, cam.fogStart, 1.f / std::max(cam.farClip - cam.fogStart, 1e-4f));
   }
   GLuint current = litProgram;
 
@@ -789,7 +796,15 @@ void GlRenderer::Impl::DrawLit(const RenderFrame& frame, RenderStats& stats) {
     stats.instances += static_cast<int>(batch.count);
     stats.triangles += static_cast<int>(d.indexCount / 3 * batch.count);
   };
-  for (size_t b = 0; b < opaqueBatches; ++b) drawBatch(batches[b]);
+  // Batches nearest first (each by its nearest instance), so what lies behind is thrown away by the depth test
+  // before it is shaded: the worm hides much of the floor, props hide some of it. Shading is most of a frame.
+  batchOrder.resize(opaqueBatches);
+  for (uint32_t b = 0; b < opaqueBatches; ++b) batchOrder[b] = b;
+  std::sort(batchOrder.begin(), batchOrder.end(), [&](uint32_t a, uint32_t b) {
+    const float da = depths[batches[a].draw], db = depths[batches[b].draw];
+    return da != db ? da < db : a < b;
+  });
+  for (uint32_t b : batchOrder) drawBatch(batches[b]);
 
   DrawSky(frame, stats);
   DrawQuads(frame, stats);
