@@ -33,7 +33,6 @@
 #include "engine/services/MemoryPreferencesStore.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/TempFolder.h"
-#include "engine/spline/SplineMesh.h"
 #include "game/GameTypes.h"
 #include "game/flow/AState.h"
 #include "game/flow/GameManager.h"
@@ -128,8 +127,6 @@ Row Play(int scale, double length) {
     return row;
   }
   app::GameFrame frame(*world, options, 20);
-  const bool rebuildMeshes = engine::SplineMesh::RebuildEveryFrame();
-  engine::SplineMesh::SetRebuildEveryFrame(false);
 
   engine::FrameProfile profile(static_cast<size_t>(length / 5.0 * 60.0) + 6000);
   world->SetFrameProfile(&profile);
@@ -160,7 +157,6 @@ Row Play(int scale, double length) {
   if (row.result.empty()) row.result = "still running at the time limit";
   world->SetFrameProfile(nullptr);
   world.reset();
-  engine::SplineMesh::SetRebuildEveryFrame(rebuildMeshes);
   return row;
 }
 

@@ -254,10 +254,9 @@ int RunWindowed(const Options& options, GameFrame& frame) {
 
     // A benchmark measures frames as fast as they go: it neither waits nor sleeps.
     const double spent = platform::Window::NowSeconds() - frameStart;
-    if (options.benchmark) {
-    } else if (idle.sleepUntilEvent) {
+    if (!options.benchmark && idle.sleepUntilEvent) {
       window.WaitForEvents(IdlePolicy::kWakeSeconds);
-    } else {
+    } else if (!options.benchmark) {
       // Vsync may run faster than the game wants (high refresh screens, or none at all under Xvfb).
       platform::Window::SleepSeconds(1.0 / target - spent);
     }
