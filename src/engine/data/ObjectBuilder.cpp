@@ -87,23 +87,30 @@ GameObject* ObjectBuilder::CreateCopy(const ObjectDescription& description, Tran
   return root;
 }
 
-void ObjectBuilder::ApplyObjectKeys(const ObjectDescription& description, GameObject& object) {
-  if (record_) {
-    BuildRecord::Keys& keys = record_->keys[&object];
-    if (description.tag) keys.tag = description.tag;
-    if (description.layer) keys.layer = description.layer;
-    if (description.active) keys.active = description.active;
-    if (description.position) keys.position = description.position;
-    if (description.rotation) keys.rotation = description.rotation;
-    if (description.scale) keys.scale = description.scale;
-  }
-  if (description.tag) object.SetTag(*description.tag);
-  if (description.layer) object.SetLayer(*description.layer);
-  if (description.active) object.SetActive(*description.active);
+void ApplyObjectKeys(const BuildRecord::Keys& keys, GameObject& object) {
+  if (keys.tag) object.SetTag(*keys.tag);
+  if (keys.layer) object.SetLayer(*keys.layer);
+  if (keys.active) object.SetActive(*keys.active);
   Transform& transform = object.GetTransform();
-  if (description.position) transform.SetLocalPosition(*description.position);
-  if (description.rotation) transform.SetLocalEulerAngles(*description.rotation);
-  if (description.scale) transform.SetLocalScale(*description.scale);
+  if (keys.position) transform.SetLocalPosition(*keys.position);
+  if (keys.rotation) transform.SetLocalEulerAngles(*keys.rotation);
+  if (keys.scale) transform.SetLocalScale(*keys.scale);
+}
+
+void ObjectBuilder::ApplyObjectKeys(const ObjectDescription& description, GameObject& object) {
+  const BuildRecord::Keys keys{description.tag,      description.layer,    description.active,
+                               description.position, description.rotation, description.scale};
+  if (record_) {
+    // The last value of each key is what the object ends up with.
+    BuildRecord::Keys& kept = record_->keys[&object];
+    if (keys.tag) kept.tag = keys.tag;
+    if (keys.layer) kept.layer = keys.layer;
+    if (keys.active) kept.active = keys.active;
+    if (keys.position) kept.position = keys.position;
+    if (keys.rotation) kept.rotation = keys.rotation;
+    if (keys.scale) kept.scale = keys.scale;
+  }
+  engine::ApplyObjectKeys(keys, object);
 }
 
 void ObjectBuilder::AddComponents(const ObjectDescription& description, GameObject& object, const std::string& path) {

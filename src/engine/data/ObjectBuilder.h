@@ -40,6 +40,10 @@ struct BuildRecord {
   std::vector<Enabled> enabled = {};
 };
 
+// Sets the keys that are there on the object, in the loader's order: tag, layer, active, position, rotation,
+// scale.
+void ApplyObjectKeys(const BuildRecord::Keys& keys, GameObject& object);
+
 class ObjectBuilder {
  public:
   // Nested template copies deeper than this are refused (a template that copies itself is caught earlier).

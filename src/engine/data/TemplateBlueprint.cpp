@@ -23,17 +23,6 @@ bool CopyableAsValue(const FieldType& type) {
   return type.clone && type.assign && type.destroy && !(codec && codec->holdsReferences);
 }
 
-void ApplyKeys(const BuildRecord::Keys& keys, GameObject& object) {
-  // The loader's order (ObjectBuilder::ApplyObjectKeys).
-  if (keys.tag) object.SetTag(*keys.tag);
-  if (keys.layer) object.SetLayer(*keys.layer);
-  if (keys.active) object.SetActive(*keys.active);
-  Transform& transform = object.GetTransform();
-  if (keys.position) transform.SetLocalPosition(*keys.position);
-  if (keys.rotation) transform.SetLocalEulerAngles(*keys.rotation);
-  if (keys.scale) transform.SetLocalScale(*keys.scale);
-}
-
 }  // namespace
 
 TemplateBlueprint::~TemplateBlueprint() {
@@ -66,22 +55,16 @@ std::unique_ptr<TemplateBlueprint> TemplateBlueprint::Capture(GameObject& root, 
   visit(visit, root, -1);
   if (!complete) return nullptr;
 
-  auto objectLink = [&](const ObjectRef& ref, Link& link) {
-    const GameObject* target = ref.Get();
+  // Where a reference of the first copy points, as a position in the copy; false when it points out of it.
+  auto linkTo = [](const auto* target, const auto& positions, Link& link) {
     if (!target) return true;
-    auto it = nodeOf.find(target);
-    if (it == nodeOf.end()) return false;
+    auto it = positions.find(target);
+    if (it == positions.end()) return false;
     link.target = it->second;
     return true;
   };
-  auto componentLink = [&](const ComponentRefBase& ref, Link& link) {
-    const Behaviour* target = ref.GetBase();
-    if (!target) return true;
-    auto it = componentOf.find(target);
-    if (it == componentOf.end()) return false;
-    link.target = it->second;
-    return true;
-  };
+  auto objectLink = [&](const ObjectRef& ref, Link& link) { return linkTo(ref.Get(), nodeOf, link); };
+  auto componentLink = [&](const ComponentRefBase& ref, Link& link) { return linkTo(ref.GetBase(), componentOf, link); };
 
   for (const BuildRecord::Field& entry : record.fields) {
     auto at = componentOf.find(entry.component);
@@ -138,7 +121,7 @@ GameObject* TemplateBlueprint::Build(World& world, Scene* scene, Transform* pare
     Transform* under = node.parent < 0 ? parent : &objects_[static_cast<size_t>(node.parent)]->GetTransform();
     GameObject& object = world.BeginBuild(node.name, under, scene);
     objects_[i] = &object;
-    ApplyKeys(node.keys, object);
+    ApplyObjectKeys(node.keys, object);
     for (const TypeInfo* type : node.components) made_[next++] = object.AddComponent(*type);
   }
 
