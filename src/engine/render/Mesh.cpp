@@ -278,18 +278,22 @@ Mesh Build(PrimitiveKind kind) {
 }
 
 // The far-away versions of the round shapes: same size, about a third of the triangles.
-std::shared_ptr<const Mesh> BuildSimpler(PrimitiveKind kind) {
+// `level` 1: the stand-in for a shape a few dozen pixels across; 2: for one a few pixels across, where a handful
+// of faces reads the same.
+std::shared_ptr<const Mesh> BuildSimpler(PrimitiveKind kind, int level = 1) {
+  const bool tiny = level >= 2;
   Mesh mesh;
   switch (kind) {
-    case PrimitiveKind::Sphere: mesh = BuildSphere(8, 6); break;
-    case PrimitiveKind::Cylinder: mesh = BuildCylinder(8); break;
-    case PrimitiveKind::Capsule: mesh = BuildCapsule(8, 3); break;
-    case PrimitiveKind::Cone: mesh = BuildCone(8); break;
+    case PrimitiveKind::Sphere: mesh = tiny ? BuildSphere(5, 4) : BuildSphere(8, 6); break;
+    case PrimitiveKind::Cylinder: mesh = BuildCylinder(tiny ? 5 : 8); break;
+    case PrimitiveKind::Capsule: mesh = tiny ? BuildCapsule(5, 1) : BuildCapsule(8, 3); break;
+    case PrimitiveKind::Cone: mesh = BuildCone(tiny ? 5 : 8); break;
     default: return nullptr;
   }
   OrientTriangles(mesh);
-  mesh.name = std::string(PrimitiveKindName(kind)) + " (far)";
+  mesh.name = std::string(PrimitiveKindName(kind)) + (tiny ? " (tiny)" : " (far)");
   mesh.RecalculateBounds();
+  if (!tiny) mesh.simpler = BuildSimpler(kind, 2);
   return std::make_shared<const Mesh>(std::move(mesh));
 }
 

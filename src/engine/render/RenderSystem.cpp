@@ -60,8 +60,8 @@ bool Outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
 }
 
 // Meshes whose bounding sphere is smaller than this on screen (radius, pixels) are drawn with their simpler
-// stand-in; at that size the extra triangles only cost time.
-constexpr float kSimplerBelowPixels = 24.f;
+// stand-in, and that one's own below the next size; at those sizes the extra triangles only cost time.
+constexpr float kSimplerBelowPixels[] = {24.f, 8.f};
 
 const Material& DefaultMaterial() {
   static const Material material;
@@ -211,10 +211,13 @@ void RenderSystem::EmitMesh(const MeshRenderer& renderer, const Mesh* mesh, cons
     ++culled_;
     return;
   }
-  if (const Mesh* simpler = mesh->simpler.get(); simpler && simpler->SubMeshCount() == mesh->SubMeshCount()) {
-    const float distance = glm::dot(worldBounds.center - view.position, view.forward);
-    if (distance > 0.f && glm::length(worldBounds.extents) * view.pixelsPerMetre < kSimplerBelowPixels * distance)
-      mesh = simpler;
+  const float distance = glm::dot(worldBounds.center - view.position, view.forward);
+  const float reach = glm::length(worldBounds.extents) * view.pixelsPerMetre;
+  for (float below : kSimplerBelowPixels) {
+    const Mesh* simpler = mesh->simpler.get();
+    if (!simpler || simpler->SubMeshCount() != mesh->SubMeshCount() || distance <= 0.f || reach >= below * distance)
+      break;
+    mesh = simpler;
   }
   const platform::MeshView meshView = ViewOf(*mesh);
   for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
