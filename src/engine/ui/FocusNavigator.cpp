@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/ui/CanvasWalk.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -28,8 +28,9 @@ float SidewaysGap(const platform::UiRect& a, const platform::UiRect& b, Vec2 dir
   return std::max(0.f, std::max(aLow, bLow) - std::min(aHigh, bHigh));
 }
 
-// A control the keys can reach: interactable, with a rectangle that shows at least partly on screen.
-bool Reachable(Selectable& control) {
+}  // namespace
+
+bool FocusNavigator::Reachable(Selectable& control) {
   if (!control.IsInteractable()) return false;
   RectTransform* rect = control.GetGameObject().GetComponent<RectTransform>();
   if (!rect) return false;
@@ -39,41 +40,10 @@ bool Reachable(Selectable& control) {
          drawn.y < screen.y + screen.height && drawn.y + drawn.height > screen.y;
 }
 
-}  // namespace
-
-template <class Add>
-bool FocusNavigator::CollectCandidates(Canvas& canvas, Add&& add) {
-  if (!canvas.navigable || !canvas.IsDrawing()) return false;
-  bool any = false;
-  auto visit = [&](GameObject& object) {
-    for (const auto& component : object.Components())
-      if (auto* control = dynamic_cast<Selectable*>(component.get()); control && Reachable(*control)) {
-        any = true;
-        add(control);
-      }
-  };
-  WalkCanvas(canvas.GetTransform(), canvas, visit);
-  return any;
-}
-
-void FocusNavigator::Refresh(std::span<Canvas* const> canvases) {
-  candidates_.clear();
-  scope_ = {};
-  RectTransform::BeginLayoutPass();
-  for (size_t i = canvases.size(); i-- > 0;) {
-    if (CollectCandidates(*canvases[i], [this](Selectable* control) { candidates_.push_back(control); })) {
-      scope_ = canvases[i];
-      break;
-    }
-  }
+void FocusNavigator::Refresh(Canvas* scope, std::span<Selectable* const> candidates) {
+  candidates_.assign(candidates.begin(), candidates.end());
+  scope_ = scope;
   if (!IsCandidate(focused_.Get())) focused_ = candidates_.empty() ? nullptr : candidates_.front();
-}
-
-Canvas* FocusNavigator::FindScope(std::span<Canvas* const> canvases) {
-  RectTransform::BeginLayoutPass();
-  for (size_t i = canvases.size(); i-- > 0;)
-    if (CollectCandidates(*canvases[i], [](Selectable*) {})) return canvases[i];
-  return nullptr;
 }
 
 bool FocusNavigator::IsCandidate(const Selectable* control) const {

@@ -2,7 +2,7 @@
 // Keyboard and pad focus: which control Enter, space or the pad's A presses, moved by the arrow keys, the
 // d-pad or the stick.
 //
-// Scope: the topmost drawing canvas (highest sort order; among equals the one enabled last) that is navigable
+// Scope (found by UiSystem): the topmost drawing canvas (highest sort order; among equals the one enabled last) that is navigable
 // and holds an interactable control on screen. Its interactable, on-screen controls in drawing order are the
 // candidates. The focus keeps its control while that stays a candidate, else it goes to the first candidate -
 // so every screen opens with its first control focused.
@@ -26,10 +26,11 @@ class FocusNavigator {
  public:
   FocusNavigator() { candidates_.reserve(32); }
 
-  // Re-reads the scope from every enabled canvas, given in ascending drawing order.
-  void Refresh(std::span<Canvas* const> canvases);
-  // The canvas that would be the scope now, changing nothing.
-  static Canvas* FindScope(std::span<Canvas* const> canvases);
+  // A control the keys can reach: interactable, with a rectangle that shows at least partly on screen.
+  static bool Reachable(Selectable& control);
+  // Takes the scope (null for none) and its candidates in drawing order; the focus stays on its control while
+  // that is still among them.
+  void Refresh(Canvas* scope, std::span<Selectable* const> candidates);
   // Null without a scope.
   Canvas* Scope() const { return scope_.Get(); }
   Selectable* Focused() const { return focused_.Get(); }
@@ -45,9 +46,6 @@ class FocusNavigator {
 
  private:
   bool IsCandidate(const Selectable* control) const;
-  // Adds the canvas's candidates (through `add`); false when it has none.
-  template <class Add>
-  static bool CollectCandidates(Canvas& canvas, Add&& add);
 
   std::vector<Selectable*> candidates_;
   Ref<Canvas> scope_;

@@ -67,6 +67,7 @@ const SystemKind UiSystem::kKind{"user interface"};
 
 UiSystem::UiSystem(World& world) : WorldSystem(&kKind), world_(&world) {
   canvases_.reserve(16);
+  navigationCandidates_.reserve(32);
   // Looks the UI system up on every call, so the input layer never holds on to a system that went away.
   World* owner = world_;
   InputSystem::Of(world).SetPointerOverUiQuery([owner](Vec2 position) {
@@ -159,12 +160,32 @@ void UiSystem::Obey(UiCommand command) {
 
 void UiSystem::RefreshNavigation() {
   SortCanvases();
-  navigator_.Refresh(canvases_);
+  navigationCandidates_.clear();
+  Canvas* scope = FindNavigationScope(&navigationCandidates_);
+  navigator_.Refresh(scope, navigationCandidates_);
 }
 
 bool UiSystem::WantsNavigation() {
   SortCanvases();
-  return FocusNavigator::FindScope(canvases_) != nullptr;
+  return FindNavigationScope(nullptr) != nullptr;
+}
+
+Canvas* UiSystem::FindNavigationScope(std::vector<Selectable*>* candidates) {
+  RectTransform::BeginLayoutPass();
+  for (size_t i = canvases_.size(); i-- > 0;) {
+    Canvas& canvas = *canvases_[i];
+    if (!canvas.navigable || !canvas.IsDrawing()) continue;
+    bool any = false;
+    ForEachElement(canvas, [&](Element::Kind kind, Behaviour& element) {
+      if (kind != Element::Kind::Control) return;
+      auto& control = static_cast<Selectable&>(element);
+      if (!FocusNavigator::Reachable(control)) return;
+      any = true;
+      if (candidates) candidates->push_back(&control);
+    });
+    if (any) return &canvas;
+  }
+  return nullptr;
 }
 
 uint64_t UiSystem::SubscribePause(std::function<void()> listener) {
@@ -396,7 +417,7 @@ const platform::UiDrawList& UiSystem::BuildDrawList() {
   };
 
   // The focus is drawn only where keys can move it now.
-  const Canvas* scope = FocusNavigator::FindScope(canvases_);
+  const Canvas* scope = FindNavigationScope(nullptr);
   const Selectable* ringed = navigator_.Visible() ? navigator_.Focused() : nullptr;
   if (ringed && (!ringed->IsInteractable() || ringed->GetGameObject().GetComponentInParent<Canvas>() != scope))
     ringed = nullptr;

@@ -128,6 +128,9 @@ class UiSystem : public WorldSystem {
   Pointer* FindPointer(int pointerId);
   void SortCanvases();
   void RefreshNavigation();
+  // The canvas the keys work on: the topmost navigable drawing one with a reachable control. Its reachable
+  // controls, in drawing order, go to `candidates` when given.
+  Canvas* FindNavigationScope(std::vector<Selectable*>* candidates);
   void Obey(UiCommand command);
   void RebuildElements();
   // Rebuilds the lists when marked changed or when an element went away or changed parent.
@@ -145,6 +148,7 @@ class UiSystem : public WorldSystem {
   Ref<InputField> focused_;
   Ref<Selectable> hovered_;
   FocusNavigator navigator_;
+  std::vector<Selectable*> navigationCandidates_;
   std::vector<PauseListener> pauseListeners_;
   uint64_t nextListenerId_ = 1;
   platform::UiDrawList drawList_;
