@@ -81,7 +81,6 @@ class Behaviour {
   void StopAllSequences();
 
  private:
-  friend class World;
   friend class GameObject;
   friend class ObjectStore;
   friend class Activation;

@@ -97,7 +97,6 @@ class GameObject {
   }
 
  private:
-  friend class World;
   friend class Behaviour;
   friend class ObjectStore;
   friend class Activation;

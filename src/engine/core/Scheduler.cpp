@@ -48,16 +48,17 @@ void Scheduler::RunStarts() {
   starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-void Scheduler::RunPass(const List& list, void (Behaviour::*hook)()) {
-  for (size_t i = 0, n = list.size(); i < n; ++i)
-    if (Behaviour* b = list[i]; b && b->started_) (b->*hook)();
+void Scheduler::RunFixedUpdates() {
+  RunPass(fixedUpdates_, [](Behaviour& b) { b.OnFixedUpdate(); });
 }
 
-void Scheduler::RunFixedUpdates() { RunPass(fixedUpdates_, &Behaviour::OnFixedUpdate); }
+void Scheduler::RunUpdates() {
+  RunPass(updates_, [](Behaviour& b) { b.OnUpdate(); });
+}
 
-void Scheduler::RunUpdates() { RunPass(updates_, &Behaviour::OnUpdate); }
-
-void Scheduler::RunLateUpdates() { RunPass(lateUpdates_, &Behaviour::OnLateUpdate); }
+void Scheduler::RunLateUpdates() {
+  RunPass(lateUpdates_, [](Behaviour& b) { b.OnLateUpdate(); });
+}
 
 void Scheduler::Compact() {
   if (!needsCompaction_) return;

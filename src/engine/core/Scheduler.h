@@ -25,7 +25,11 @@ class Scheduler {
 
  private:
   using List = std::vector<Behaviour*>;
-  static void RunPass(const List& list, void (Behaviour::*hook)());
+  template <class Hook>
+  static void RunPass(const List& list, Hook hook) {
+    for (size_t i = 0, n = list.size(); i < n; ++i)
+      if (Behaviour* b = list[i]; b && b->started_) hook(*b);
+  }
   void Join(List& list, int& index, Behaviour& behaviour);
   void Leave(List& list, int& index);
 

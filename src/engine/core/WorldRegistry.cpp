@@ -1,6 +1,5 @@
 #include "engine/core/WorldRegistry.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <mutex>
@@ -30,7 +29,13 @@ std::array<Entry, kSlotCount> gEntries;
 std::mutex gAdding;
 uint32_t gNextSlot = 0;
 
-thread_local std::vector<World*> tLive;  // in the order they were made
+// Made on this thread, in the order they were made; a world destroyed on another thread drops out when
+// Current() finds its id gone.
+struct LiveWorld {
+  World* world = nullptr;
+  uint32_t id = 0;
+};
+thread_local std::vector<LiveWorld> tLive;
 thread_local World* tScoped = nullptr;
 
 }  // namespace
@@ -47,7 +52,7 @@ uint32_t WorldRegistry::Add(World& world) {
     entry.world.store(&world, std::memory_order_release);
     entry.id.store(id, std::memory_order_release);
     gNextSlot = (slot + 1) % kSlotCount;
-    tLive.push_back(&world);
+    tLive.push_back(LiveWorld{&world, id});
     return id;
   }
   throw std::length_error("more than " + std::to_string(kSlotCount) + " worlds exist at once");
@@ -60,8 +65,7 @@ void WorldRegistry::Remove(World& world) {
     entry.id.store(kNoWorld, std::memory_order_release);
     entry.world.store(nullptr, std::memory_order_release);
   }
-  auto it = std::find(tLive.rbegin(), tLive.rend(), &world);
-  if (it != tLive.rend()) tLive.erase(std::next(it).base());
+  std::erase_if(tLive, [&](const LiveWorld& live) { return live.world == &world; });
 }
 
 World* WorldRegistry::Find(uint32_t id) {
@@ -73,7 +77,8 @@ World* WorldRegistry::Find(uint32_t id) {
 
 World* WorldRegistry::Current() {
   if (tScoped) return tScoped;
-  return tLive.empty() ? nullptr : tLive.back();
+  while (!tLive.empty() && Find(tLive.back().id) != tLive.back().world) tLive.pop_back();
+  return tLive.empty() ? nullptr : tLive.back().world;
 }
 
 WorldRegistry::Scope::Scope(World& world) : previous_(tScoped) { tScoped = &world; }
