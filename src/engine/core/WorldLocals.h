@@ -1,6 +1,6 @@
 #pragma once
-// State a layer above the core keeps per world (the physics layer matrix, the spline-mesh rebuild switch),
-// made on first use and gone with the world. A layer reads its own type; nobody else needs to know of it.
+// State a layer above the core keeps per world (the physics layer matrix, say), made on first use and gone
+// with the world. A layer reads its own type; nobody else needs to know of it.
 //   LayerMatrix& matrix = world.Local<LayerMatrix>();
 #include <memory>
 #include <vector>

@@ -10,6 +10,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "fixtures/CodeScenes.h"
 
 namespace burrow::engine {
 namespace {
@@ -234,27 +235,16 @@ TEST_F(HookDispatchTest, MessagesStopAtReceiversThatDestroyTheirHierarchy) {
   Receiver::heard = nullptr;
 }
 
-// Scenes made in code; the level's only object makes a new object from its OnDestroy.
-class OneObjectScenes : public SceneSource {
- public:
-  const std::vector<std::string>& BuildList() const override { return list_; }
-  bool Build(World& world, Scene& scene) override {
-    GameObject& root = world.BeginBuild(scene.Name() + "Root", nullptr, &scene);
-    if (scene.Name() == "Level") {
-      auto* meddler = root.AddComponent<Meddler>();
-      meddler->hook = Meddler::Hook::Destroy;
-      meddler->action = [](Meddler& m) { AddCounted(m.GetWorld().CreateObject("straggler"), "straggler"); };
-    }
-    return true;
-  }
-
- private:
-  std::vector<std::string> list_{"Base", "Level"};
-};
-
 TEST_F(HookDispatchTest, ObjectsMadeWhileScenesUnloadGoWithThem) {
+  // The level's only object makes a new object from its OnDestroy.
+  auto furnishLevel = [](Scene& scene, GameObject& root) {
+    if (scene.Name() != "Level") return;
+    auto* meddler = root.AddComponent<Meddler>();
+    meddler->hook = Meddler::Hook::Destroy;
+    meddler->action = [](Meddler& m) { AddCounted(m.GetWorld().CreateObject("straggler"), "straggler"); };
+  };
   World world;
-  world.SetSceneSource(std::make_unique<OneObjectScenes>());
+  world.SetSceneSource(std::make_unique<fixtures::CodeScenes>(std::vector<std::string>{"Base", "Level"}, furnishLevel));
   ASSERT_NE(world.LoadSceneNow("Level", true), nullptr);
   ASSERT_NE(world.LoadSceneNow("Base", true), nullptr);
   EXPECT_EQ(counts["straggler"], (HookCounts{1, 1})) << "made during the unload, gone with it";

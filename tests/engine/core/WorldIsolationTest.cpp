@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/tween/Tweens.h"
+#include "fixtures/CodeScenes.h"
 
 namespace burrow::engine {
 namespace {
@@ -35,21 +36,9 @@ void Set(World& world, std::function<void()> setUp) {
   object.SetActive(true);
 }
 
-class LevelScenes : public SceneSource {
- public:
-  const std::vector<std::string>& BuildList() const override { return list_; }
-  bool Build(World& world, Scene& scene) override {
-    world.BeginBuild(scene.Name() + "Root", nullptr, &scene);
-    return true;
-  }
-
- private:
-  std::vector<std::string> list_{"Base", "Level1"};
-};
-
 TEST(WorldIsolationTest, HandlesResolveInTheirOwnWorldAndReadGoneOnceItEnds) {
   World a;
-  a.SetSceneSource(std::make_unique<LevelScenes>());
+  a.SetSceneSource(std::make_unique<fixtures::CodeScenes>(std::vector<std::string>{"Base", "Level1"}));
   GameObject& inA = a.CreateObject("in a");
   auto* markerInA = inA.AddComponent<Marker>();
   SceneHandle levelOfA = a.LoadSceneAdditive("Level1");

@@ -8,6 +8,7 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tweens.h"
+#include "fixtures/CodeScenes.h"
 
 namespace burrow::engine {
 namespace {
@@ -58,18 +59,6 @@ TEST(TweenReapingTest, ADestroyedTargetsTweensGoAtOnceInEveryPhase) {
   }
 }
 
-class OneRootScenes : public SceneSource {
- public:
-  const std::vector<std::string>& BuildList() const override { return list_; }
-  bool Build(World& world, Scene& scene) override {
-    world.BeginBuild(scene.Name() + "Root", nullptr, &scene);
-    return true;
-  }
-
- private:
-  std::vector<std::string> list_{"Base", "Level1"};
-};
-
 TEST(TweenReapingTest, TweensOfNoObjectGoWhenTheScenesUnload) {
   // What the tweens touch outlives the world: its end kills what is left.
   float untargeted = 0.f, keyed = 0.f;
@@ -77,7 +66,7 @@ TEST(TweenReapingTest, TweensOfNoObjectGoWhenTheScenesUnload) {
   float* shared = material.get();
   std::vector<std::string> killed;
   World world;
-  world.SetSceneSource(std::make_unique<OneRootScenes>());
+  world.SetSceneSource(std::make_unique<fixtures::CodeScenes>(std::vector<std::string>{"Base", "Level1"}));
   ASSERT_NE(world.LoadSceneNow("Base", true), nullptr);
   Tweens::Value(0.f, 1.f, 10.f, [&](float v) { untargeted = v; }).OnKill([&] { killed.push_back("untargeted"); });
   Tweens::Value(0.f, 1.f, 10.f, [&](float v) { keyed = v; }, TweenTarget::Key(&keyed)).OnKill([&] {
