@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Screen.h"
+#include "engine/core/WorldRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/services/Haptics.h"
 
@@ -47,6 +48,8 @@ GameFrame::GameFrame(engine::World& world, const Options& options, uint64_t seed
 }
 
 void GameFrame::Run(float frameSeconds) {
+  // The autopilot's and the replay's touches go to this frame's world, whichever world was made last.
+  engine::WorldRegistry::Scope current(*world_);
   // A recorded frame reads the clock once, so its replay can show it the very same time.
   const bool holdClock = (replayRecorder_ || player_) && !engine::Clock::IsFixed();
   if (player_) frameSeconds = player_->StartNextFrame(*world_);

@@ -1,17 +1,27 @@
 #pragma once
 // Base class of everything attached to an object: game behaviours, colliders, renderers, UI elements.
 //
-// Hook contracts (all on the main thread; see World::RunFrame for where each runs):
+// Hook contracts (all on the main thread; World::RunFrame lists the frame's steps):
 //  - OnCreate: once, when the object is first active in the hierarchy (at load, at copy from a template,
 //    or at its first activation if created inactive). Fields from data are set; other objects of the
 //    same scene exist but may not have run OnCreate yet.
 //  - OnEnable / OnDisable: each time the behaviour becomes / stops being enabled and active in the
 //    hierarchy. Within one loaded scene every OnCreate and OnEnable runs before any OnStart.
-//  - OnStart: once, just before the behaviour's first per-frame call (OnFixedUpdate or OnUpdate).
+//  - OnStart: once, just before the behaviour's first per-frame call, at the first start point after it was
+//    first enabled. Start points are the top of every fixed step and the top of step 4, before OnUpdate;
+//    OnStart runs outside the fixed step and reads frame time.
+//  - First frame, the same for every type whether or not it defines OnStart: per-frame calls begin at that
+//    start point. Enabled before the frame, at a scene load or in a fixed step (its hooks, fixed tweens,
+//    trigger callbacks, fixed sequences) or in the input step, a behaviour gets the rest of this frame;
+//    enabled from OnUpdate on (updates, tweens, sequences, late updates, drawing, destroys), it begins with
+//    the next frame's first start point.
 //  - OnUpdate (frame step 4), OnLateUpdate (step 6), OnFixedUpdate (every fixed step of step 2).
 //  - OnTriggerEnter / OnTriggerExit: another collider entered / left one of this object's trigger
 //    colliders; dispatched after each physics step.
 //  - OnDestroy: once, when the object goes away (after OnDisable), only if OnCreate ran.
+// Any hook may add, disable or destroy components and objects (its own, at once, too), re-parent, activate or
+// make objects; every dispatch walks a copy and looks again after each call, and what a hook makes is first
+// served in the next pass of its kind.
 // Per-frame hooks are opt-in: only types that define them are scheduled for them.
 #include <cstdint>
 #include <type_traits>
@@ -71,8 +81,11 @@ class Behaviour {
   void StopAllSequences();
 
  private:
-  friend class World;
   friend class GameObject;
+  friend class ObjectStore;
+  friend class Activation;
+  friend class Destruction;
+  friend class Scheduler;
 
   GameObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
@@ -81,6 +94,7 @@ class Behaviour {
   bool enabled_ = true;
   bool created_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+  bool destroyed_ = false;    // OnDestroy ran
   bool started_ = false;
   bool startQueued_ = false;
   int updateIndex_ = -1;

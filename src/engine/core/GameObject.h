@@ -97,8 +97,10 @@ class GameObject {
   }
 
  private:
-  friend class World;
   friend class Behaviour;
+  friend class ObjectStore;
+  friend class Activation;
+  friend class Destruction;
   void Attach(std::unique_ptr<Behaviour> component, const TypeInfo* type, uint32_t hooks);
 
   World* world_ = nullptr;
@@ -112,6 +114,7 @@ class GameObject {
   bool building_ = false;           // being built by a loader: no hooks yet
   bool destroyQueued_ = false;
   bool destroying_ = false;
+  bool hooksRun_ = false;  // its OnDisable / OnDestroy pass has begun
   Transform transform_{*this};
   std::vector<std::unique_ptr<Behaviour>> components_;
 };

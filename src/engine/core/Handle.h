@@ -1,6 +1,8 @@
 #pragma once
 // Generation-checked references. A handle to a destroyed object or component reads as gone, never dangles:
 //   if (auto* cell = housePart.Get()) { ... }
+// A handle belongs to the world of what it names: it resolves there whichever world is current, and reads as
+// gone once that world has ended.
 #include <cstdint>
 #include <limits>
 
@@ -28,10 +30,12 @@ class ObjectRef {
   explicit operator bool() const { return IsAlive(); }
   bool IsNull() const { return id_.IsNull(); }
   SlotId Id() const { return id_; }
+  uint32_t WorldId() const { return world_; }
   friend bool operator==(const ObjectRef&, const ObjectRef&) = default;
 
  private:
   SlotId id_;
+  uint32_t world_ = 0;
 };
 
 // Type-erased handle of a component; Ref<T> adds the type.
@@ -42,10 +46,12 @@ class ComponentRefBase {
   Behaviour* GetBase() const;
   bool IsNull() const { return id_.IsNull(); }
   SlotId Id() const { return id_; }
+  uint32_t WorldId() const { return world_; }
   friend bool operator==(const ComponentRefBase&, const ComponentRefBase&) = default;
 
  protected:
   SlotId id_;
+  uint32_t world_ = 0;
 };
 
 template <class T>

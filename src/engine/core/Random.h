@@ -1,6 +1,10 @@
 #pragma once
-// The game's one random generator. Every draw goes through it so a seeded headless run repeats exactly.
+// The game's random numbers: every draw goes through the generator of the current world, so a seeded headless
+// run repeats exactly. Code outside every world (tools, plain tests) draws from a generator of its own, and a
+// new world starts from where the current generator stands: seeding before making a world seeds the world.
 #include <cstdint>
+
+#include "engine/core/RandomGenerator.h"
 
 namespace burrow::engine {
 
@@ -13,6 +17,11 @@ class Random {
   static float Range(float min, float max);
   // [0, 1]
   static float Value();
+
+  // The current world's generator, or the one for code outside every world.
+  static RandomGenerator& Current();
+  // The one for code outside every world (on this thread); a world hands its state back here when it ends.
+  static RandomGenerator& OutsideWorlds();
 };
 
 }  // namespace burrow::engine

@@ -19,7 +19,8 @@ class Scene {
   const std::vector<GameObject*>& Roots() const { return roots_; }
 
  private:
-  friend class World;
+  friend class ObjectStore;
+  friend class SceneSet;
   uint32_t id_ = 0;
   std::string name_;
   int buildIndex_ = -1;
@@ -32,8 +33,9 @@ class Scene {
 struct SceneHandle {
   uint32_t id = 0;
   int buildIndex = -1;
+  uint32_t world = 0;  // the world that loads it
   bool IsValid() const { return buildIndex != -1; }
-  bool IsLoaded() const;  // asks the current world
+  bool IsLoaded() const;  // asks its world; false once that world has ended
 };
 
 }  // namespace burrow::engine

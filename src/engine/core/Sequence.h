@@ -3,13 +3,16 @@
 //   Sequence Finish::StartPrizeEvaluation() { co_await WaitSeconds(0.5f); ... }
 //   StartSequence(StartPrizeEvaluation());
 // Waits: seconds of game time (resumes in the first frame at or after the time has passed), the next
-// frame, the next fixed step. A sequence ends with its owner's object (destroyed or deactivated).
+// frame, the next fixed step, all on the clock of the owner's world. A sequence ends with its owner's object
+// (destroyed or deactivated).
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 namespace burrow::engine {
+
+class World;
 
 enum class SequenceWait : uint8_t { None, Seconds, NextFrame, NextFixedStep };
 
@@ -19,6 +22,7 @@ class Sequence {
     SequenceWait wait = SequenceWait::None;
     double resumeAt = 0.0;
     uint64_t mark = 0;  // frame or fixed-step count when it suspended: a wait never ends in the same one
+    const World* world = nullptr;  // set when the sequence starts, before its body runs
     Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -55,18 +59,18 @@ struct SequenceHandle {
   friend bool operator==(const SequenceHandle&, const SequenceHandle&) = default;
 };
 
-// Read by the awaiters; defined by World.
-double SequenceClockNow();
-uint64_t SequenceFrameNow();
-uint64_t SequenceFixedStepNow();
+// The clocks of a sequence's world, read by the awaiters; defined with the sequence runner.
+double SequenceClockNow(const World& world);
+uint64_t SequenceFrameNow(const World& world);
+uint64_t SequenceFixedStepNow(const World& world);
 
 struct WaitSeconds {
   float seconds = 0.f;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle handle) const noexcept {
     handle.promise().wait = SequenceWait::Seconds;
-    handle.promise().resumeAt = SequenceClockNow() + static_cast<double>(seconds);
-    handle.promise().mark = SequenceFrameNow();
+    handle.promise().resumeAt = SequenceClockNow(*handle.promise().world) + static_cast<double>(seconds);
+    handle.promise().mark = SequenceFrameNow(*handle.promise().world);
   }
   void await_resume() const noexcept {}
 };
@@ -75,7 +79,7 @@ struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle handle) const noexcept {
     handle.promise().wait = SequenceWait::NextFrame;
-    handle.promise().mark = SequenceFrameNow();
+    handle.promise().mark = SequenceFrameNow(*handle.promise().world);
   }
   void await_resume() const noexcept {}
 };
@@ -84,7 +88,7 @@ struct NextFixedStep {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle handle) const noexcept {
     handle.promise().wait = SequenceWait::NextFixedStep;
-    handle.promise().mark = SequenceFixedStepNow();
+    handle.promise().mark = SequenceFixedStepNow(*handle.promise().world);
   }
   void await_resume() const noexcept {}
 };

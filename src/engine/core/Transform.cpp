@@ -91,6 +91,22 @@ void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotatio
   SetPosition(position);
 }
 
+void Transform::SetWorldPlacement(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+  if (parent_) {
+    localPosition_ = Vec3(parent_->WorldToLocal() * Vec4(position, 1.f));
+    localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * rotation);
+    const Vec3 parentScale = parent_->LossyScale();
+    localScale_ = Vec3(parentScale.x != 0.f ? scale.x / parentScale.x : scale.x,
+                       parentScale.y != 0.f ? scale.y / parentScale.y : scale.y,
+                       parentScale.z != 0.f ? scale.z / parentScale.z : scale.z);
+  } else {
+    localPosition_ = position;
+    localRotation_ = rotation;
+    localScale_ = scale;
+  }
+  MarkDirty();
+}
+
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.f)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const { return Vec3(WorldToLocal() * Vec4(world, 1.f)); }

@@ -37,6 +37,9 @@ class Transform {
   Vec3 EulerAngles() const;
   void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
   void SetPositionAndRotation(const Vec3& position, const Quat& rotation);
+  // Sets the local values so the world position, rotation and scale come out as given (the scale divided by
+  // the parent's, axis by axis, where the parent's is not zero).
+  void SetWorldPlacement(const Vec3& position, const Quat& rotation, const Vec3& scale);
 
   const Mat4& LocalToWorld() const;
   Mat4 WorldToLocal() const;
@@ -68,7 +71,9 @@ class Transform {
   void ClearChanged() { hasChanged_ = false; }
 
  private:
-  friend class World;
+  friend class ObjectStore;
+  friend class Activation;
+  friend class Destruction;
   void MarkDirty();
   void UpdateWorld() const;
 

@@ -1,106 +1,76 @@
 #pragma once
-// The world: every loaded scene, the object and component slots, time, timed sequences and the frame.
-// One world is current at a time (the game's, or a test's); handles resolve against it.
+// The world: the facade game code, the data layer and the program use. It owns the parts below and runs the
+// frame (RunFrame, one function of ordered steps):
+//   GameTime        frame and fixed-step time
+//   ObjectStore     objects and components in generation-checked slots, the tree, lookups
+//   Activation      active-in-hierarchy and the OnCreate / OnEnable / OnDisable hooks
+//   Destruction     deferred, delayed and immediate destroys with their hooks
+//   Scheduler       per-frame lists and start points
+//   SequenceRunner  timed sequences
+//   SceneSet        scenes, the build list, loads and unloads
+//   Messages        SendMessage / BroadcastMessage
+// plus the systems of the layers above (WorldSystem.h), the world's random generator and the state those
+// layers keep per world (WorldLocals.h). Several worlds may live in one process; each keeps to itself.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <type_traits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "engine/core/Activation.h"
 #include "engine/core/Behaviour.h"
+#include "engine/core/Destruction.h"
 #include "engine/core/FrameProfile.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GameTime.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Maths.h"
+#include "engine/core/Messages.h"
+#include "engine/core/ObjectStore.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneSet.h"
+#include "engine/core/SceneSource.h"
+#include "engine/core/Scheduler.h"
 #include "engine/core/Sequence.h"
+#include "engine/core/SequenceRunner.h"
+#include "engine/core/WorldLocals.h"
+#include "engine/core/WorldSystem.h"
 
 namespace burrow::engine {
 
-class World;
-
-// Names a kind of system, so finding a world's system of that kind needs no cast: each system class holds one
-// (`static const SystemKind kKind;`) and hands its address to the WorldSystem constructor.
-struct SystemKind {
-  const char* name = "";
-};
-
-// A layer above the core (tweens, physics, input, UI, rendering) plugs into fixed steps of the frame.
-class WorldSystem {
- public:
-  explicit WorldSystem(const SystemKind* kind = nullptr) : kind_(kind) {}
-  virtual ~WorldSystem() = default;
-  const SystemKind* Kind() const { return kind_; }
-  virtual void FixedStepTweens(float /*step*/) {}  // frame step 2, after OnFixedUpdate
-  virtual void PhysicsStep(float /*step*/) {}      // frame step 2: simulate, then trigger callbacks
-  virtual void UpdateInput() {}                    // frame step 3
-  virtual void UpdatePausedInput() { UpdateInput(); }  // the input step of a paused frame
-  virtual void FrameTweens(float /*dt*/) {}        // frame step 5
-  virtual void LateTweens(float /*dt*/) {}         // frame step 6, after OnLateUpdate
-  virtual void Render() {}                         // frame step 7
-  virtual void OnObjectDestroyed(GameObject& /*object*/) {}
-  virtual void OnScenesUnloaded() {}
-
- private:
-  const SystemKind* kind_ = nullptr;
-};
-
-// `system` as an S when it is one (S names its kind as S::kKind), else null.
-template <class S>
-S* SystemAs(WorldSystem* system) {
-  return system && system->Kind() == &S::kKind ? static_cast<S*>(system) : nullptr;
-}
-
-enum class SystemSlot : int { Input = 0, Tweens, Physics, Ui, Render, Count };
-
-// A copyable object description (a template file, a resource). Implemented by the data layer.
-class ObjectTemplate {
- public:
-  virtual ~ObjectTemplate() = default;
-  virtual const std::string& Path() const = 0;
-  virtual const std::string& RootName() const = 0;
-  // Builds the hierarchy with World::BeginBuild objects (no hooks yet) and returns its root.
-  virtual GameObject* Build(World& world, Scene* scene, Transform* parent) const = 0;
-};
-using TemplateRef = std::shared_ptr<const ObjectTemplate>;
-
-// Where scenes come from: the build list and a builder per scene name. Implemented by the data layer.
-class SceneSource {
- public:
-  virtual ~SceneSource() = default;
-  virtual const std::vector<std::string>& BuildList() const = 0;
-  // Creates the scene's objects in build mode; returns false (after logging why) when it cannot.
-  virtual bool Build(World& world, Scene& scene) = 0;
-};
-
 class World {
  public:
-  static constexpr float kDefaultFixedStep = 0.02f;
-  static constexpr float kMaxFrameTime = 1.f / 3.f;
+  static constexpr float kDefaultFixedStep = GameTime::kDefaultFixedStep;
+  static constexpr float kMaxFrameTime = GameTime::kMaxFrameTime;
 
   World();
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
+  // The world whose code is running on this thread, else the one made last that still exists.
   static World& Current();
   static World* CurrentOrNull();
+  // Never 0; handles carry it.
+  uint32_t Id() const { return id_; }
 
   // ---- time -------------------------------------------------------------------------------------
   // Frame time; the fixed step while fixed steps run.
-  float DeltaTime() const { return inFixedStep_ ? fixedStep_ : deltaTime_; }
-  float FixedDeltaTime() const { return fixedStep_; }
-  void SetFixedDeltaTime(float step);
+  float DeltaTime() const { return time_.DeltaTime(); }
+  float FixedDeltaTime() const { return time_.FixedDeltaTime(); }
+  void SetFixedDeltaTime(float step) { time_.SetFixedDeltaTime(step); }
   // Game time in seconds; the fixed time while fixed steps run.
-  double Time() const { return inFixedStep_ ? fixedTime_ : time_; }
-  uint64_t FrameCount() const { return frameCount_; }
-  uint64_t FixedStepCount() const { return fixedStepCount_; }
-  bool InFixedStep() const { return inFixedStep_; }
-  int TargetFrameRate() const { return targetFrameRate_; }
-  void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+  double Time() const { return time_.Time(); }
+  uint64_t FrameCount() const { return time_.FrameCount(); }
+  uint64_t FixedStepCount() const { return time_.FixedStepCount(); }
+  bool InFixedStep() const { return time_.InFixedStep(); }
+  int TargetFrameRate() const { return time_.TargetFrameRate(); }
+  void SetTargetFrameRate(int framesPerSecond) { time_.SetTargetFrameRate(framesPerSecond); }
 
   // ---- the frame --------------------------------------------------------------------------------
   void RunFrame(float frameSeconds);
@@ -136,24 +106,21 @@ class World {
   // ---- lookup -----------------------------------------------------------------------------------
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (const auto& slot : objects_) {
-      GameObject* object = slot.object.get();
-      if (!object || object->destroying_ || object->building_) continue;
-      if (!includeInactive && !object->ActiveInHierarchy()) continue;
-      if (T* found = object->GetComponent<T>()) return found;
-    }
-    return nullptr;
+    return store_.FindObjectOfType<T>(includeInactive);
   }
-  GameObject* FindWithTag(std::string_view tag) const;  // active objects only
-  void FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
-  GameObject* FindObject(std::string_view name) const;  // first active object of that name
-  size_t LiveObjectCount() const { return liveObjects_; }
+  GameObject* FindWithTag(std::string_view tag) const { return store_.FindWithTag(tag); }  // active objects only
+  void FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    store_.FindObjectsWithTag(tag, out);
+  }
+  // First active object of that name.
+  GameObject* FindObject(std::string_view name) const { return store_.FindObject(name); }
+  size_t LiveObjectCount() const { return store_.LiveCount(); }
   // Every object not being destroyed, in slot order. Takes any callable without wrapping it, so a frame
   // that walks the world (the renderer does) allocates nothing.
   template <class Visit>
   void ForEachObject(Visit&& visit) const {
     using Callable = std::remove_reference_t<Visit>;
-    ForEachObjectThrough(const_cast<void*>(static_cast<const void*>(&visit)),
+    store_.ForEachObject(const_cast<void*>(static_cast<const void*>(&visit)),
                          [](void* callable, GameObject& object) { (*static_cast<Callable*>(callable))(object); });
   }
 
@@ -164,133 +131,77 @@ class World {
   void BroadcastMessage(GameObject& object, std::string_view name);  // the object and its descendants
 
   // ---- scenes -----------------------------------------------------------------------------------
-  void SetSceneSource(std::unique_ptr<SceneSource> source);
-  SceneSource* GetSceneSource() const { return sceneSource_.get(); }
-  int SceneCountInBuild() const;
-  int BuildIndexOf(std::string_view name) const;  // -1 when not in the build list
+  void SetSceneSource(std::unique_ptr<SceneSource> source) { scenes_.SetSource(std::move(source)); }
+  SceneSource* GetSceneSource() const { return scenes_.Source(); }
+  int SceneCountInBuild() const { return scenes_.CountInBuild(); }
+  int BuildIndexOf(std::string_view name) const { return scenes_.BuildIndexOf(name); }  // -1 when not in the list
   // Both take effect at the start of the next frame.
-  SceneHandle LoadScene(int buildIndex);                // single: replaces every loaded scene
-  SceneHandle LoadSceneAdditive(std::string_view name);  // adds one
+  SceneHandle LoadScene(int buildIndex) { return scenes_.Load(buildIndex); }  // single: replaces every loaded scene
+  SceneHandle LoadSceneAdditive(std::string_view name) { return scenes_.LoadAdditive(name); }  // adds one
   // Loads at once (start-up, tests). Returns null after logging when the scene cannot be built.
   Scene* LoadSceneNow(std::string_view name, bool single);
-  Scene* FindScene(uint32_t id) const;
-  bool IsSceneLoaded(uint32_t id) const;
-  const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
-  Scene* ActiveScene() const;
+  Scene* FindScene(uint32_t id) const { return scenes_.Find(id); }
+  bool IsSceneLoaded(uint32_t id) const { return scenes_.IsLoaded(id); }
+  const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_.All(); }
+  Scene* ActiveScene() const { return scenes_.Active(); }
   // An empty scene for objects built in code (tests, demos).
-  Scene& CreateScene(std::string name);
+  Scene& CreateScene(std::string name) { return scenes_.CreateEmpty(std::move(name)); }
 
   // ---- systems ----------------------------------------------------------------------------------
-  WorldSystem* GetSystem(SystemSlot slot) const { return systems_[static_cast<size_t>(slot)].get(); }
-  void SetSystem(SystemSlot slot, std::unique_ptr<WorldSystem> system);
+  WorldSystem* GetSystem(SystemSlot slot) const { return systems_.Get(slot); }
+  void SetSystem(SystemSlot slot, std::unique_ptr<WorldSystem> system) { systems_.Set(slot, std::move(system)); }
 
   // ---- sequences --------------------------------------------------------------------------------
   SequenceHandle StartSequence(Behaviour& owner, Sequence sequence);
   void StopSequence(SequenceHandle handle);
   void StopSequencesOf(const Behaviour& owner);
-  bool IsSequenceRunning(SequenceHandle handle) const;
-  size_t RunningSequenceCount() const;
+  bool IsSequenceRunning(SequenceHandle handle) const { return sequences_.IsRunning(handle); }
+  size_t RunningSequenceCount() const { return sequences_.RunningCount(); }
+
+  // ---- per-world state --------------------------------------------------------------------------
+  // The generator behind Random while this world is current. It starts where the current one stood when
+  // this world was made.
+  RandomGenerator& GetRandom() { return random_; }
+  // State a layer keeps per world, made on first use.
+  template <class T>
+  T& Local() {
+    return locals_.Get<T>();
+  }
 
   // ---- handles ----------------------------------------------------------------------------------
-  GameObject* Resolve(SlotId id) const;
-  Behaviour* ResolveComponent(SlotId id) const;
+  GameObject* Resolve(SlotId id) const { return store_.Resolve(id); }
+  Behaviour* ResolveComponent(SlotId id) const { return store_.ResolveComponent(id); }
 
  private:
   friend class GameObject;
   friend class Behaviour;
   friend class Transform;
 
-  struct ObjectSlot {
-    std::unique_ptr<GameObject> object;
-    uint32_t generation = 1;
-  };
-  struct ComponentSlot {
-    Behaviour* component = nullptr;
-    uint32_t generation = 1;
-  };
-  struct SequenceEntry {
-    Sequence::Handle handle;
-    Behaviour* owner = nullptr;
-    uint64_t id = 0;
-    bool running = false;    // inside resume(): stopping it now must wait until it yields
-    bool cancelled = false;
-  };
-  struct DelayedDestroy {
-    ObjectRef object;
-    double at = 0.0;
-  };
-  struct PendingLoad {
-    uint32_t sceneId = 0;
-    bool single = false;
-  };
+  void RunPausedFrame();
 
-  GameObject& NewObject(std::string name, Transform* parent, Scene* scene, bool building);
-  void RegisterComponent(Behaviour& component);
+  // Entry points of GameObject, Behaviour and Transform.
+  void RegisterComponent(Behaviour& component) { store_.RegisterComponent(component); }
+  void ActivateBehaviour(Behaviour& behaviour);
   void Reparent(GameObject& object, GameObject* newParent, bool keepWorld);
   void SetActive(GameObject& object, bool active);
   void SetBehaviourEnabled(Behaviour& behaviour, bool enabled);
-  void ForEachObjectThrough(void* callable, void (*call)(void*, GameObject&)) const;
-  void RefreshActive(GameObject& object);  // recomputes activeInHierarchy down the tree, running hooks
-  bool ShouldBeActive(const GameObject& object) const;
-  // Marks `object` and its newly active descendants active, in tree order, without running any hook.
-  void MarkActiveTree(GameObject& object, std::vector<ObjectRef>& woken);
-  void ActivateBehaviour(Behaviour& behaviour);
-  void DeactivateBehaviour(Behaviour& behaviour);
-  void Schedule(Behaviour& behaviour);
-  void Unschedule(Behaviour& behaviour);
-  void RunPendingStarts();
-  void RunPausedFrame();
-  void QueueDestroy(GameObject& object);
-  void DestroyNow(GameObject& object);
-  void DestroyTree(GameObject& object);
-  void ReleaseTree(GameObject& object);
-  void FlushDestroys();
-  void ApplyPendingLoads();
-  void UnloadAllScenes();
-  bool BuildScene(Scene& scene);
-  void ResumeSequences(SequenceWait wait);
-  void CompactLists();
-  Scene& NewScene(std::string name, int buildIndex);
 
-  std::vector<ObjectSlot> objects_;
-  std::vector<uint32_t> freeObjectSlots_;
-  std::vector<ComponentSlot> components_;
-  std::vector<uint32_t> freeComponentSlots_;
-  size_t liveObjects_ = 0;
-
-  std::vector<Behaviour*> updateList_;
-  std::vector<Behaviour*> lateUpdateList_;
-  std::vector<Behaviour*> fixedUpdateList_;
-  std::vector<Behaviour*> startQueue_;
-  bool listsNeedCompaction_ = false;
-
-  std::vector<SequenceEntry> sequences_;
-  uint64_t nextSequenceId_ = 1;
-  bool sequencesNeedCompaction_ = false;
-
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<DelayedDestroy> delayedDestroys_;
-
-  std::vector<std::unique_ptr<Scene>> scenes_;
-  std::vector<PendingLoad> pendingLoads_;
-  std::vector<std::unique_ptr<Scene>> pendingScenes_;
-  std::unique_ptr<SceneSource> sceneSource_;
-  uint32_t nextSceneId_ = 1;
-
-  std::array<std::unique_ptr<WorldSystem>, static_cast<size_t>(SystemSlot::Count)> systems_;
-
-  float deltaTime_ = 0.f;
-  float fixedStep_ = kDefaultFixedStep;
-  double time_ = 0.0;
-  double fixedTime_ = 0.0;
-  uint64_t frameCount_ = 0;
-  uint64_t fixedStepCount_ = 0;
-  bool inFixedStep_ = false;
-  int targetFrameRate_ = -1;
+  // Declared in the order they are made; each gets the parts it needs.
+  uint32_t id_ = 0;
   bool paused_ = false;
   bool quitRequested_ = false;
   FrameProfile* profile_ = nullptr;
-  World* previousCurrent_ = nullptr;
+  RandomGenerator random_;
+  WorldLocals locals_;
+  GameTime time_;
+  WorldSystems systems_;
+  Scheduler scheduler_;
+  SequenceRunner sequences_{*this, time_};
+  ObjectStore store_{*this};
+  Activation activation_{scheduler_, sequences_};
+  Destruction destruction_{store_, activation_, sequences_, systems_, time_};
+  SceneSet scenes_{*this, activation_, destruction_, systems_};
+  Messages messages_{activation_};
 };
 
 }  // namespace burrow::engine

@@ -11,10 +11,10 @@ struct Finger {
   int index = -1;               // the finger id it was pressed with
   bool isActive = false;        // on the screen now; false from the frame it goes up
   bool startedOverGui = false;  // the user-interface hit test where and when it went down
-  bool wentDown = false;        // this frame
-  bool wentUp = false;          // this frame
+  bool wentDown = false;        // this frame only
+  bool wentUp = false;          // this frame only
   Vec2 screenPosition{0.f};     // pixels, origin bottom left
-  Vec2 lastScreenPosition{0.f};  // in the previous frame
+  Vec2 lastScreenPosition{0.f};  // in the previous frame; where it is, in the frame it went down
   Vec2 startScreenPosition{0.f};
   uint64_t downFrame = 0;
 

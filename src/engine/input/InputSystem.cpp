@@ -52,6 +52,7 @@ void InputSystem::Step(bool paused) {
   for (FingerState* state : order_) {
     if (!state->finger.isActive) {
       state->inUse = false;
+      state->finger.wentUp = false;  // whoever kept a pointer to it reads it as up, not as going up
       continue;
     }
     state->finger.lastScreenPosition = state->finger.screenPosition;
@@ -88,6 +89,8 @@ void InputSystem::Step(bool paused) {
   active_.clear();
   for (FingerState* state : order_) {
     Finger& finger = state->finger;
+    // A finger that went down this frame has not moved yet, whatever moves came with the press.
+    if (finger.wentDown) finger.lastScreenPosition = finger.screenPosition;
     if (finger.isActive && !finger.wentDown)
       state->phase = finger.screenPosition != finger.lastScreenPosition ? TouchPhase::Moved : TouchPhase::Stationary;
     const Touch touch{finger.index, state->phase, finger.screenPosition, finger.lastScreenPosition};

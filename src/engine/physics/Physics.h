@@ -1,5 +1,7 @@
 #pragma once
-// Project-wide physics settings: which layers touch. By default every layer touches every layer.
+// Physics settings of the current world: which layers touch. By default every layer touches every layer.
+// Each world has its own matrix (see LayerMatrix); with no world at all the settings read as the default and
+// changes are ignored.
 #include <cstdint>
 
 namespace burrow::engine {

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/LayerMatrix.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace burrow::engine {
@@ -64,10 +64,11 @@ PhysicsWorld* PhysicsWorld::Find(const World& world) {
 // ---- the step -------------------------------------------------------------------------------------
 
 void PhysicsWorld::PhysicsStep(float step) {
-  if (matrixVersion_ != Physics::MatrixVersion()) {
-    matrixVersion_ = Physics::MatrixVersion();
-    uint32_t masks[Physics::kLayerCount];
-    for (int layer = 0; layer < Physics::kLayerCount; ++layer) masks[layer] = Physics::LayerMask(layer);
+  const LayerMatrix& layers = world_->Local<LayerMatrix>();
+  if (matrixVersion_ != layers.Version()) {
+    matrixVersion_ = layers.Version();
+    uint32_t masks[LayerMatrix::kLayerCount];
+    for (int layer = 0; layer < LayerMatrix::kLayerCount; ++layer) masks[layer] = layers.Mask(layer);
     bullet_.SetLayerMasks(masks);
   }
   // 1. bring Bullet up to date with what game code moved or changed

@@ -7,7 +7,7 @@
 
 namespace burrow::engine {
 
-TweenManager* TweenHandle::Manager() const { return TweenManager::FindById(manager_); }
+TweenManager* TweenHandle::Manager() const { return TweenManager::FindById(world_, manager_); }
 
 bool TweenHandle::IsActive() const {
   TweenManager* manager = Manager();

@@ -1,6 +1,7 @@
 #pragma once
 // A generation-checked reference to one tween, with its chainable settings. A killed or completed tween's
-// handle reads inactive and ignores every call; a default handle is inactive.
+// handle reads inactive and ignores every call; a default handle is inactive. It belongs to the world whose
+// manager made it and reads inactive once that world has ended.
 //   auto h = Tweens::LocalMove(t, {0, 1, 0}, 0.5f).SetEase(Ease::InOutCubic).SetLoops(-1, LoopType::Yoyo);
 #include <cstdint>
 #include <utility>
@@ -74,11 +75,12 @@ class TweenHandle {
   friend class TweenManager;
   enum class Callback : uint8_t { Update, StepComplete, Complete, Kill };
 
-  TweenHandle(uint32_t manager, uint32_t index, uint32_t generation)
-      : manager_(manager), index_(index), generation_(generation) {}
+  TweenHandle(uint32_t world, uint32_t manager, uint32_t index, uint32_t generation)
+      : world_(world), manager_(manager), index_(index), generation_(generation) {}
   TweenManager* Manager() const;
   TweenHandle SetCallback(Callback which, TweenCallback&& callback) const;
 
+  uint32_t world_ = 0;
   uint32_t manager_ = 0;
   uint32_t index_ = 0;
   uint32_t generation_ = 0;

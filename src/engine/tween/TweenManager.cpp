@@ -2,17 +2,19 @@
 
 #include <algorithm>
 #include <cassert>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/core/Transform.h"
+#include "engine/core/WorldRegistry.h"
 
 namespace burrow::engine {
 
 namespace {
 
-uint32_t gNextManagerId = 1;
+std::atomic<uint32_t> gNextManagerId{1};
 
 // Steps summed in single precision fall a hair short of the duration (fifty 0.02 s steps make 0.9999996 s);
 // a cycle this close to its end counts as finished, so it ends on the step that nominally reaches the end.
@@ -54,9 +56,9 @@ TweenManager& TweenManager::Of(World& world) {
   return *raw;
 }
 
-TweenManager* TweenManager::FindById(uint32_t id) {
+TweenManager* TweenManager::FindById(uint32_t worldId, uint32_t id) {
   if (id == 0) return nullptr;
-  World* world = World::CurrentOrNull();
+  World* world = WorldRegistry::Find(worldId);
   if (!world) return nullptr;
   auto* manager = SystemAs<TweenManager>(world->GetSystem(SystemSlot::Tweens));
   return manager && manager->id_ == id ? manager : nullptr;
@@ -104,6 +106,8 @@ uint32_t TweenManager::Allocate(Kind kind, TweenTarget&& target, float duration)
   core.axis = 0;
   core.targetKind = target.GetKind();
   core.targetId = target.Id();
+  if (core.targetKind == TweenTarget::Kind::Object || core.targetKind == TweenTarget::Kind::Component)
+    ++liveOnObjects_;
   core.from = {};
   core.to = {};
   Extra& extra = ExtraAt(index);
@@ -215,16 +219,20 @@ TweenHandle TweenManager::StartShake(Kind kind, Transform& transform, float dura
   std::vector<Segment>& path = ExtraAt(handle.index_).path;
   int n = SegmentCountFor(vibrato, duration);
   path.reserve(static_cast<size_t>(n));
-  float angle = Random::Range(0.f, 360.f);
+  RandomGenerator& random = world_->GetRandom();
+  // The draw includes its top end; 360 degrees is the swing of 0, so the first angle keeps to [0, 360).
+  float angle = random.Range(0.f, 360.f);
+  if (angle >= 360.f) angle -= 360.f;
   for (int i = 0; i < n; ++i) {
     Segment segment;
     segment.end = SegmentEnd(i, n, duration, fadeOut);
     if (i < n - 1) {
-      if (i > 0) angle = angle - 180.f + Random::Range(-randomness, randomness);
+      if (i > 0) angle = angle - 180.f + random.Range(-randomness, randomness);
       Vec3 magnitude = fadeOut ? strength * (1.f - static_cast<float>(i) / static_cast<float>(n)) : strength;
-      Vec3 direction(std::cos(angle * kDegToRad), std::sin(angle * kDegToRad), 0.f);
-      if (turnAboutY) direction = AngleAxis(Random::Range(-randomness, randomness), Up()) * direction;
-      segment.target = direction * magnitude;
+      // Scaled by the strength first, then turned: a strength along x swings along x before the turn.
+      Vec3 swing = Vec3(std::cos(angle * kDegToRad), std::sin(angle * kDegToRad), 0.f) * magnitude;
+      if (turnAboutY) swing = AngleAxis(random.Range(-randomness, randomness), Up()) * swing;
+      segment.target = swing;
     }
     path.push_back(segment);
   }
@@ -587,6 +595,8 @@ void TweenManager::KillRecord(uint32_t index, bool complete) {
 void TweenManager::Release(uint32_t index) {
   Core& core = CoreAt(index);
   if (!(core.flags & kLive)) return;
+  if (core.targetKind == TweenTarget::Kind::Object || core.targetKind == TweenTarget::Kind::Component)
+    --liveOnObjects_;
   core.flags = 0;
   core.setter.Reset();
   Extra& extra = ExtraAt(index);
@@ -599,6 +609,39 @@ void TweenManager::Release(uint32_t index) {
   extra.target = TweenTarget();
   free_.push_back(index);
   if (onKill) onKill();
+}
+
+template <class Pick>
+void TweenManager::KillWhere(Pick&& doomed) {
+  for (uint32_t i = 0; i < highWater_; ++i) {
+    const Core& core = CoreAt(i);
+    if ((core.flags & (kLive | kKilled)) == kLive && doomed(core, ExtraAt(i))) KillRecord(i, false);
+  }
+}
+
+void TweenManager::OnObjectDestroyed(GameObject& object) {
+  if (liveOnObjects_ == 0) return;
+  const SlotId slot = object.Slot();
+  KillWhere([&](const Core& core, const Extra&) {
+    if (core.targetKind == TweenTarget::Kind::Object) return core.targetId == slot;
+    if (core.targetKind != TweenTarget::Kind::Component) return false;
+    const Behaviour* component = world_->ResolveComponent(core.targetId);
+    return component && &component->GetGameObject() == &object;
+  });
+}
+
+void TweenManager::OnComponentDestroyed(Behaviour& component) {
+  if (liveOnObjects_ == 0) return;
+  const SlotId slot = component.Slot();
+  KillWhere([&](const Core& core, const Extra&) {
+    return core.targetKind == TweenTarget::Kind::Component && core.targetId == slot;
+  });
+}
+
+void TweenManager::OnScenesUnloaded() {
+  KillWhere([&](const Core& core, const Extra& extra) {
+    return core.targetKind == TweenTarget::Kind::None || !extra.target.IsAlive(*world_);
+  });
 }
 
 int TweenManager::Kill(const TweenTarget& target, bool complete) {

@@ -37,13 +37,18 @@ class TweenManager final : public WorldSystem {
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
-  // The manager of the current world, installed into it on first use.
+  // The world's manager, installed into it on first use.
   static TweenManager& Of(World& world);
 
   // ---- WorldSystem ------------------------------------------------------------------------------
   void FixedStepTweens(float step) override { RunPass(TweenPhase::Fixed, step); }
   void FrameTweens(float dt) override { RunPass(TweenPhase::Normal, dt); }
   void LateTweens(float dt) override { RunPass(TweenPhase::Late, dt); }
+  // A tween goes, without completing, the moment its target goes; one of no target goes with the scenes,
+  // as does one whose shared target nobody owns any more.
+  void OnObjectDestroyed(GameObject& object) override;
+  void OnComponentDestroyed(Behaviour& component) override;
+  void OnScenesUnloaded() override;
 
   // ---- transforms (start values read at the first update) -----------------------------------------
   TweenHandle Move(Transform& transform, const Vec3& to, float duration);       // world position
@@ -78,7 +83,8 @@ class TweenManager final : public WorldSystem {
 
   // ---- any value through a getter and a setter ----------------------------------------------------
   // The getter runs once, at the first update; the setter on every update. Both may capture raw pointers
-  // into the target: a tween never runs once its target is gone.
+  // into the target: a tween never runs once its target is gone. Game code always names the target; a tween
+  // of no target (tests, tools: values the caller owns) belongs to the loaded scenes and goes when they unload.
   template <class Get, class Set>
   TweenHandle To(Get&& getter, Set&& setter, float to, float duration, TweenTarget target = {}) {
     return StartValue(Kind::Float, std::move(target), duration, nullptr, &to, 1,
@@ -196,9 +202,11 @@ class TweenManager final : public WorldSystem {
   Core& CoreAt(uint32_t index) const { return chunks_[index >> kChunkShift]->core[index & (kChunkSize - 1)]; }
   Extra& ExtraAt(uint32_t index) const { return chunks_[index >> kChunkShift]->extra[index & (kChunkSize - 1)]; }
 
-  static TweenManager* FindById(uint32_t id);
+  static TweenManager* FindById(uint32_t world, uint32_t id);
   Core* Resolve(const TweenHandle& handle) const;  // null when inactive
-  TweenHandle HandleOf(uint32_t index) const { return TweenHandle(id_, index, ExtraAt(index).generation); }
+  TweenHandle HandleOf(uint32_t index) const {
+    return TweenHandle(world_->Id(), id_, index, ExtraAt(index).generation);
+  }
   void SetCallback(const TweenHandle& handle, TweenHandle::Callback which, TweenCallback&& callback);
 
   uint32_t Allocate(Kind kind, TweenTarget&& target, float duration);
@@ -220,6 +228,9 @@ class TweenManager final : public WorldSystem {
   void CompleteNow(uint32_t index);
   void KillRecord(uint32_t index, bool complete);
   void Release(uint32_t index);
+  // Kills, without completion, every live tween `doomed` picks.
+  template <class Pick>
+  void KillWhere(Pick&& doomed);
 
   World* world_ = nullptr;
   uint32_t id_ = 0;
@@ -227,6 +238,7 @@ class TweenManager final : public WorldSystem {
   std::vector<uint32_t> free_;            // released slots, reused last-in first-out
   uint32_t highWater_ = 0;                // slots ever handed out
   uint64_t births_ = 0;                   // tweens ever made
+  uint32_t liveOnObjects_ = 0;            // live tweens targeting an object or a component
   std::vector<uint32_t> pendingRelease_;  // killed during a pass
   std::vector<uint32_t> fresh_;           // made during the current pass
   bool inPass_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 // What a tween animates, for Kill(target), IsTweening(target) and the liveness check before every update:
 // a scene object (its transform), a component (UI rectangles and labels are behaviours), a shared object
-// such as a material, a plain identity key, or nothing.
+// such as a material, a plain identity key, or nothing. Objects and components are targets in their own world.
 #include <cstdint>
 #include <memory>
 
@@ -33,6 +33,7 @@ class TweenTarget {
   Kind GetKind() const { return kind_; }
   bool IsNone() const { return kind_ == Kind::None; }
   SlotId Id() const { return id_; }  // the slot of an Object or Component target
+  World* GetWorld() const { return world_; }  // of an Object or Component target; null for the others
   // False once the object, component or shared object has gone; None and Key are always alive.
   bool IsAlive(const World& world) const;
   // The transform of an Object target that is alive, else null.
@@ -40,12 +41,13 @@ class TweenTarget {
 
   // Same thing animated (for shared objects: same object pointer).
   friend bool operator==(const TweenTarget& a, const TweenTarget& b) {
-    return a.kind_ == b.kind_ && a.id_ == b.id_ && a.key_ == b.key_;
+    return a.kind_ == b.kind_ && a.id_ == b.id_ && a.key_ == b.key_ && a.world_ == b.world_;
   }
 
  private:
   Kind kind_ = Kind::None;
   SlotId id_;
+  World* world_ = nullptr;
   const void* key_ = nullptr;
   std::weak_ptr<const void> shared_;
 };

@@ -210,5 +210,36 @@ TEST_F(InputTest, TextKeysAndCommandsAreHandedOverInTheNextInputStepInOrder) {
   EXPECT_FALSE(input.HoverPosition());
 }
 
+TEST_F(InputTest, AFingerThatWentUpSaysSoOnlyInThatFrame) {
+  Finger* finger = nullptr;
+  Input::OnFingerDown([&](Finger& f) { finger = &f; });
+  Input::Press(0, Vec2(10.f, 10.f));
+  Frame();
+  ASSERT_NE(finger, nullptr);
+  EXPECT_TRUE(finger->wentDown);
+  Frame();
+  EXPECT_FALSE(finger->wentDown);
+  Input::Release(0);
+  Frame();
+  EXPECT_TRUE(finger->wentUp);
+  EXPECT_FALSE(finger->isActive);
+  Frame();
+  EXPECT_FALSE(finger->wentUp) << "the pointer stays valid; what it says must stay true";
+  EXPECT_FALSE(finger->wentDown);
+}
+
+TEST_F(InputTest, PressAndMoveInOneFrameGiveABeganTouchThatHasNotMovedYet) {
+  Input::Press(0, Vec2(10.f, 20.f));
+  Input::MoveTo(0, Vec2(30.f, 20.f));
+  Frame();
+  ASSERT_EQ(Touches(), (Expected{"0:Began@30,20"}));
+  EXPECT_EQ(Input::GetTouch(0).previousPosition, Input::GetTouch(0).position);
+  EXPECT_EQ(Input::ScreenDelta(Input::ActiveFingers()), Vec2(0.f));
+  Input::MoveTo(0, Vec2(35.f, 20.f));
+  Frame();
+  EXPECT_EQ(Input::GetTouch(0).previousPosition, Vec2(30.f, 20.f)) << "later moves count from where it began";
+  EXPECT_EQ(Input::ScreenDelta(Input::ActiveFingers()), Vec2(5.f, 0.f));
+}
+
 }  // namespace
 }  // namespace burrow::engine
