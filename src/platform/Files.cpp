@@ -114,15 +114,34 @@ bool AtomicWriteFile(const fs::path& path, std::string_view contents, std::strin
   return true;
 }
 
-std::optional<std::string> ReadFile(const fs::path& path, std::string* error) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::optional<std::string> ReadFile(const fs::path& path, std::string* error, size_t maxBytes) {
+  // Not blocking: opening a FIFO for reading would otherwise wait for a writer that never comes.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!file.Valid()) {
     SetError(error, "Cannot open", path, errno);
     return std::nullopt;
   }
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) {
+    SetError(error, "Cannot inspect", path, errno);
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    const char* kind = S_ISDIR(info.st_mode) ? "a folder" : S_ISFIFO(info.st_mode) ? "a FIFO" : "a device or socket";
+    if (error) *error = "Cannot read '" + path.string() + "': it is " + kind + ", not a file";
+    return std::nullopt;
+  }
+  auto tooLarge = [&]() -> std::optional<std::string> {
+    if (error)
+      *error = "Cannot read '" + path.string() + "': it holds more than the " + std::to_string(maxBytes) +
+               " bytes such a file may hold";
+    return std::nullopt;
+  };
+  if (static_cast<uintmax_t>(info.st_size) > maxBytes) return tooLarge();
   std::string contents;
   char buffer[16384];
   for (;;) {
+    if (contents.size() > maxBytes) return tooLarge();  // it grew while being read
     ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;

@@ -1,5 +1,7 @@
 #pragma once
 // Whole-file reads and crash-safe writes for player data: a reader sees the old file or the new one, never a mix.
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,8 +17,10 @@ namespace burrow::platform {
                                    std::string* error = nullptr);
 
 // The whole file, or nullopt with `error` filled (a missing file is an error too; callers that treat absence
-// as normal check for it first).
-[[nodiscard]] std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr);
+// as normal check for it first). Anything but a regular file (a folder, a FIFO that would block, a device) is
+// refused unread, and so is a file of more than `maxBytes`.
+[[nodiscard]] std::optional<std::string> ReadFile(const std::filesystem::path& path, std::string* error = nullptr,
+                                                  size_t maxBytes = SIZE_MAX);
 
 // Creates the folder and its parents as needed; true when `path` is a folder afterwards.
 [[nodiscard]] bool EnsureDirectory(const std::filesystem::path& path, std::string* error = nullptr);

@@ -48,7 +48,7 @@ std::vector<std::string> SceneLoader::ReadBuildList(ProblemList& problems) {
     return names;
   }
   for (const auto& [key, value] : document->items())
-    if (key != "scenes") ctx.Problem("unknown key '" + key + "' (build.json has only \"scenes\")");
+    if (key != "scenes") ctx.Problem("unknown key " + Quoted(key) + " (build.json has only \"scenes\")");
   auto it = document->find("scenes");
   if (it == document->end()) {
     ctx.Problem("missing 'scenes'");
@@ -69,11 +69,11 @@ std::vector<std::string> SceneLoader::ReadBuildList(ProblemList& problems) {
     }
     std::string name = entry.get<std::string>();
     if (!IsValidSceneName(name)) {
-      ctx.Problem("'" + name + "' is not a scene name (letters, digits, '_', '-', '.', '/')");
+      ctx.Problem(Quoted(name) + " is not a scene name (letters, digits, '_', '-', '.', '/')");
     } else if (std::find(names.begin(), names.end(), name) != names.end()) {
-      ctx.Problem("scene '" + name + "' is listed twice");
-    } else if (!Resources::FileExists(SceneFile(name))) {
-      ctx.Problem("scene '" + name + "' has no file " + SceneFile(name));
+      ctx.Problem("scene " + Quoted(name) + " is listed twice");
+    } else if (std::string why = Resources::FileProblem(SceneFile(name)); !why.empty()) {
+      ctx.Problem("scene " + Quoted(name) + ": " + why);
     } else {
       names.push_back(std::move(name));
     }
@@ -105,7 +105,7 @@ bool SceneLoader::BuildScene(World& world, Scene& scene, std::string_view name, 
   ProblemList found;
   DecodeContext ctx(found, file);
   if (!IsValidSceneName(name)) {
-    problems.Add(LoadProblem{"", "", "", "'" + std::string(name) + "' is not a scene name"});
+    problems.Add(LoadProblem{"", "", "", Quoted(name) + " is not a scene name"});
     return false;
   }
   auto document = ReadDocument(file, ctx);
@@ -115,7 +115,7 @@ bool SceneLoader::BuildScene(World& world, Scene& scene, std::string_view name, 
       ctx.Problem(ExpectedButGot("a scene {\"objects\": [...]}", *document));
     } else {
       for (const auto& [key, value] : document->items())
-        if (key != "objects") ctx.Problem("unknown key '" + key + "' (a scene has only \"objects\")");
+        if (key != "objects") ctx.Problem("unknown key " + Quoted(key) + " (a scene has only \"objects\")");
       if (auto it = document->find("objects"); it != document->end()) {
         if (!it->is_array()) {
           ctx.Problem("'objects': " + ExpectedButGot("an array of objects", *it));
