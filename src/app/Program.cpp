@@ -30,6 +30,7 @@
 #include "engine/data/TypeListing.h"
 #include "game/GameTypes.h"
 #include "platform/DataPaths.h"
+#include "platform/Files.h"
 
 namespace burrow::app {
 namespace {
@@ -130,6 +131,11 @@ int Run(const Options& given) {
   if (!paths) {
     Log::Error("No folder for player data: " + error);
     return kExitFailure;
+  }
+  // A folder the player named must work; without saving, a whole session's progress would be lost unnoticed.
+  if (options.dataDir && !platform::EnsureWritableDirectory(paths->data, &error)) {
+    Log::Error("--data-dir cannot be used: " + error);
+    return kExitBadInput;
   }
   PlayerServices services(*paths);
 

@@ -21,14 +21,7 @@ namespace {
 
 using nlohmann::json;
 
-// A finite number that fits a float.
-bool ReadFloat(const json& j, float& out) {
-  if (!j.is_number()) return false;
-  double v = j.get<double>();
-  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
-  out = static_cast<float>(v);
-  return true;
-}
+bool ReadFloat(const json& j, float& out) { return JsonToFloat(j, out); }
 
 // ReadFloat, reporting why not: a number too large for a float is not the same mistake as a string.
 bool DecodeFloat(const json& j, DecodeContext& ctx, float& out) {

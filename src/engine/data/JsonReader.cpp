@@ -31,7 +31,8 @@ class Builder final : public nlohmann::json_sax<json> {
   bool key(string_t& key) override {
     if (skipping_ > 0) return true;
     json& object = *stack_.back().value;
-    if (object.contains(key)) Note(Path(), "key " + QuotedKey(key) + " given twice");
+    if (object.contains(key))
+      Note(JsonReadNote::Kind::KeyTwice, Path(), "key " + QuotedKey(key) + " given twice", stack_.size() == 1 ? key : TopKey());
     key_ = std::move(key);
     return true;
   }
@@ -47,7 +48,8 @@ class Builder final : public nlohmann::json_sax<json> {
 
   void Finish() {
     if (dropped_ > 0)
-      result_.notes.push_back(JsonReadNote{"", "and " + std::to_string(dropped_) + " more notes like these"});
+      result_.notes.push_back(
+          JsonReadNote{JsonReadNote::Kind::LeftOut, "", "and " + std::to_string(dropped_) + " more notes like these"});
   }
 
   json root_ = nullptr;
@@ -86,12 +88,18 @@ class Builder final : public nlohmann::json_sax<json> {
     return JoinJsonPath(Path(), key_);
   }
 
-  void Note(std::string path, std::string message) {
+  // The member of the top-level object the next value belongs to.
+  std::string TopKey() const {
+    if (stack_.empty() || !stack_.front().value->is_object()) return "";
+    return stack_.size() == 1 ? key_ : stack_[1].key;
+  }
+
+  void Note(JsonReadNote::Kind kind, std::string path, std::string message, std::string topKey) {
     if (result_.notes.size() >= kMaxNotes) {
       ++dropped_;
       return;
     }
-    result_.notes.push_back(JsonReadNote{std::move(path), std::move(message)});
+    result_.notes.push_back(JsonReadNote{kind, std::move(path), std::move(message), std::move(topKey)});
   }
 
   json* Insert(json value) {
@@ -120,7 +128,8 @@ class Builder final : public nlohmann::json_sax<json> {
       return true;
     }
     if (stack_.size() >= maxDepth_) {
-      Note(NextPath(), "values nested deeper than " + std::to_string(maxDepth_) + " levels left out");
+      Note(JsonReadNote::Kind::LeftOut, NextPath(),
+           "values nested deeper than " + std::to_string(maxDepth_) + " levels left out", TopKey());
       skipping_ = 1;
       return true;
     }

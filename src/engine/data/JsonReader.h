@@ -14,8 +14,11 @@
 namespace burrow::engine {
 
 struct JsonReadNote {
+  enum class Kind { LeftOut, KeyTwice };
+  Kind kind = Kind::LeftOut;
   std::string path = {};     // where in the document: "objects[2].components[0].fields", "" for the top
   std::string message = {};  // "key 'radius' given twice"
+  std::string topKey = {};   // the member of the top-level object it is inside (or is); empty if none
 };
 
 struct JsonReadResult {

@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -183,6 +185,14 @@ const ValueCodec& CodecRegistry::Add(std::type_index type, ValueCodec codec) {
 const ValueCodec* CodecRegistry::Find(std::type_index type) const {
   auto it = codecs_.find(type);
   return it == codecs_.end() ? nullptr : &it->second;
+}
+
+bool JsonToFloat(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(v);
+  return true;
 }
 
 std::string ShortText(std::string_view text) {

@@ -83,6 +83,9 @@ const ValueCodec& RegisterCodec(std::string kindName, Decode decode, Encode enco
   return CodecRegistry::Instance().Register<T>(std::move(kindName), std::move(decode), std::move(encode));
 }
 
+// A finite JSON number that fits a float, for readers of their own file formats; false for anything else.
+bool JsonToFloat(const nlohmann::json& j, float& out);
+
 // Text from a file as a message shows it: cut short when long (with its size), so a damaged file cannot
 // fill the log with megabytes. ShortText("abc") == "abc"; Quoted("abc") == "'abc'".
 std::string ShortText(std::string_view text);

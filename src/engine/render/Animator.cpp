@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
@@ -11,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/data/ValueCodec.h"
 #include "engine/render/Material.h"
 #include "platform/Files.h"
 
@@ -117,15 +120,13 @@ std::shared_ptr<const Animator::Controller> Animator::Controller::Parse(const nl
       continue;
     }
     if (auto d = p.find("default"); d != p.end()) {
-      if (parameter.kind == Kind::Bool && d->is_boolean()) {
-        parameter.defaultBool = d->get<bool>();
-      } else if (parameter.kind == Kind::Int && d->is_number_integer()) {
-        parameter.defaultInt = d->get<int>();
-      } else if (parameter.kind == Kind::Float && d->is_number()) {
-        parameter.defaultFloat = d->get<float>();
-      } else {
-        problem("parameter '" + parameter.name + "' has a default that is not a " + kind);
-      }
+      const bool fitsInt = d->is_number_integer() && !(d->is_number_unsigned() && d->get<uint64_t>() > INT32_MAX) &&
+                           d->get<int64_t>() >= INT32_MIN && d->get<int64_t>() <= INT32_MAX;
+      bool read = true;
+      if (parameter.kind == Kind::Bool && d->is_boolean()) parameter.defaultBool = d->get<bool>();
+      else if (parameter.kind == Kind::Int && fitsInt) parameter.defaultInt = d->get<int>();
+      else if (parameter.kind != Kind::Float || !JsonToFloat(*d, parameter.defaultFloat)) read = false;
+      if (!read) problem("parameter '" + parameter.name + "' has a default that is not a " + kind);
     }
     parameter.nameHash = StringToHash(parameter.name);
     for (const Parameter& other : c->parameters)
@@ -193,7 +194,7 @@ std::shared_ptr<const Animator::Controller> Animator::Controller::Find(std::stri
     return fail("controller path '" + std::string(name) + "' must stay inside animators/");
   const std::filesystem::path file = Material::AssetRoot() / "animators" / (std::string(shortName) + ".json");
   std::string readError;
-  const auto text = platform::ReadFile(file, &readError);
+  const auto text = platform::ReadFile(file, &readError, Resources::kMaxFileBytes);
   if (!text) return fail("controller '" + std::string(name) + "': " + readError);
   const auto json = nlohmann::json::parse(*text, nullptr, false);
   if (json.is_discarded()) return fail(file.string() + ": not valid JSON");
