@@ -61,6 +61,8 @@ uint64_t SequenceFrameNow();
 uint64_t SequenceFixedStepNow();
 
 struct WaitSeconds {
+  // Spelled out: not every compiler builds an aggregate from parentheses yet.
+  constexpr explicit WaitSeconds(float wait) noexcept : seconds(wait) {}
   float seconds = 0.f;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle handle) const noexcept {

@@ -101,14 +101,26 @@ bool SceneLoader::Build(World& world, Scene& scene) {
 
 bool SceneLoader::BuildScene(World& world, Scene& scene, std::string_view name, ProblemList& problems,
                              bool validateOnly) {
-  std::string file = SceneFile(name);
-  ProblemList found;
-  DecodeContext ctx(found, file);
   if (!IsValidSceneName(name)) {
     problems.Add(LoadProblem{"", "", "", Quoted(name) + " is not a scene name"});
     return false;
   }
-  auto document = ReadDocument(file, ctx);
+  const std::string file = SceneFile(name);
+  std::string error;
+  auto text = Resources::ReadFile(file, &error);
+  if (!text) {
+    problems.Add(LoadProblem{file, "", "", "missing file (" + error + ")"});
+    return false;
+  }
+  return BuildSceneText(world, scene, name, *text, problems, validateOnly);
+}
+
+bool SceneLoader::BuildSceneText(World& world, Scene& scene, std::string_view name, std::string_view text,
+                                 ProblemList& problems, bool validateOnly) {
+  std::string file = SceneFile(name);
+  ProblemList found;
+  DecodeContext ctx(found, file);
+  auto document = ParseJsonText(text, ctx);
   std::vector<ObjectDescription> roots;
   if (document) {
     if (!document->is_object()) {
