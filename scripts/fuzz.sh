@@ -64,7 +64,7 @@ options_for() {
   local target=$1 options=(-timeout=60 -rss_limit_mb=4096 -print_final_stats=1)
   [[ "$target" != preferences ]] && options+=(-dict="$root/fuzz/json.dict")
   # A headless start plays a level: give it room, and keep inputs near the size of an asset file.
-  [[ "$target" == headless_start ]] && options+=(-max_len=300000)
+  [[ "$target" == headless_start ]] && options+=(-max_len=300000 -close_fd_mask=3)
   [[ "$target" == scene_decoder ]] && options+=(-max_len=300000)
   echo "${options[@]}"
 }
