@@ -188,10 +188,10 @@ std::shared_ptr<const Animator::Controller> Animator::Controller::Find(std::stri
   auto& all = Controllers();
   if (auto it = all.find(name); it != all.end()) return it->second;
   constexpr std::string_view kFolder = "animators/";
-  if (!name.starts_with(kFolder)) return fail("no controller named '" + std::string(name) + "'");
+  if (!name.starts_with(kFolder)) return fail("no controller named " + Quoted(name));
   const std::string_view shortName = name.substr(kFolder.size());
   if (shortName.empty() || shortName.find("..") != std::string_view::npos || shortName.front() == '/')
-    return fail("controller path '" + std::string(name) + "' must stay inside animators/");
+    return fail("controller path " + Quoted(name) + " must stay inside animators/");
   const std::filesystem::path file = Material::AssetRoot() / "animators" / (std::string(shortName) + ".json");
   std::string readError;
   const auto text = platform::ReadFile(file, &readError, Resources::kMaxFileBytes);
@@ -209,6 +209,13 @@ std::shared_ptr<const Animator::Controller> Animator::Controller::Find(std::stri
 
 void Animator::Describe(TypeBuilder<Animator>& type) {
   type.Field("controller", &Animator::controller, "registered controller name");
+  // The controller is looked up when the animator starts; a missing one stops the game before it starts.
+  type.Check([](const Animator& animator, DecodeContext& ctx) {
+    std::string error;
+    if (Controller::Find(animator.controller, &error)) return;
+    auto scope = ctx.EnterField("controller");
+    ctx.Problem(error);
+  });
   type.Field("speed", &Animator::speed, "playback speed");
   type.Field("startValues", &Animator::startValues, "parameters set at creation: [{\"name\": ..., \"value\": ...}]");
   type.Method("Rebind", &Animator::Rebind);
