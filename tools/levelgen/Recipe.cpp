@@ -193,7 +193,7 @@ std::optional<Recipe> ParseRecipe(const std::string& text, const std::string& so
       Reader b(*bends, source + ": bends", errors);
       b.Number("amplitude", recipe.bends.amplitude);
       b.Number("every", recipe.bends.every);
-      if (recipe.bends.every < 10.0) b.Fail("every", "spline points at least 10 m apart");
+      if (recipe.bends.every < 10.0 || recipe.bends.every > 200.0) b.Fail("every", "spline points 10 to 200 m apart");
     }
     if (const json* theme = in.Find("theme")) {
       Reader t(*theme, source + ": theme", errors);
