@@ -108,9 +108,11 @@ for target in "${targets[@]}"; do
   # shellcheck disable=SC2046
   (cd "$work" && "$binary" $(options_for "$target") -max_total_time="$seconds" "${parallel[@]}" \
       -artifact_prefix="$findings/" "$corpus" "$root/fuzz/corpus/$target") > "$log" 2>&1 || status=$?
-  cat "$work"/fuzz-*.log >> "$log" 2>/dev/null || true
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{s += $2} END {print s + 0}')
-  coverage=$(grep -o 'cov: [0-9]* ft: [0-9]*' "$log" | sort -t' ' -k2 -n | tail -1 || true)
+  # Parallel jobs log apart (the parent echoes their logs too, so count from theirs alone).
+  logs=("$log")
+  [[ "$jobs" -gt 1 ]] && logs=("$work"/fuzz-*.log)
+  runs=$(cat "${logs[@]}" | grep -a -o 'stat::number_of_executed_units: [0-9]*' | awk '{s += $2} END {print s + 0}')
+  coverage=$(cat "${logs[@]}" | grep -a -o 'cov: [0-9]* ft: [0-9]*' | sort -t' ' -k2 -n | tail -1 || true)
   found=$(find "$findings" -type f | wc -l)
   line="$target: $runs executions, ${coverage:-no coverage line}, corpus $(find "$corpus" -type f | wc -l) inputs, findings $found (exit $status)"
   summary+=("$line")
