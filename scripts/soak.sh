@@ -3,9 +3,12 @@
 #
 #   scripts/soak.sh [--asan-frames N] [--release-frames N] [--only asan|release]
 #
-# 1. build/asan/burrow (AddressSanitizer + UBSan), 400,000 frames: any sanitizer report or leak fails it.
-# 2. build/release/burrow, 2,000,000 frames: its resident memory must stay within 10 % of what it was when
-#    the first level ended.
+# 1. build/asan/burrow (AddressSanitizer + UBSan), 400,000 frames: any sanitizer report or leak fails it, and
+#    so does resident memory at the end of the run more than 10 % above its value half way (the sanitizer's
+#    quarantine of freed memory fills during the first levels).
+# 2. build/release/burrow, 2,000,000 frames: resident memory must stay within 10 % of its value after the
+#    first level. Each time a level is left the game hands freed memory back and logs "Left LevelN: X KB
+#    resident", the same moment of every level; those figures are compared.
 # Each run prints levels finished, upgrades bought and memory figures; the logs stay in build/soak/.
 # (make soak builds both programs first.)
 set -euo pipefail
@@ -26,40 +29,31 @@ done
 out="$root/build/soak"
 mkdir -p "$out"
 
-rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
-
-# Runs one soak; sets first_kb (RSS when the first level ended), peak_kb and last_kb (after that), status.
+# Runs one soak; sets status, levels and the memory figures (KB, from the "Left ..." lines): first_kb after the
+# first level, half_kb half way through, peak_kb the most after the first level, last_kb the last.
 soak() {
   local name=$1 binary=$2 frames=$3
   local log="$out/$name.log" data="$out/$name-data" samples="$out/$name-rss.txt"
   rm -rf "$data"
-  : > "$samples"
   echo "== $name: $frames frames of $binary"
   local start=$SECONDS
-  "$binary" --headless --autoplay-buy --seed 1 --frames "$frames" --data-dir "$data" > "$log" 2>&1 &
-  local pid=$!
-  first_kb=0 peak_kb=0 last_kb=0
-  while kill -0 "$pid" 2>/dev/null; do
-    local now
-    now=$(rss_kb "$pid")
-    if [[ "$now" -gt 0 ]]; then
-      if [[ "$first_kb" -eq 0 ]] && grep -q 'level_finish' "$log"; then first_kb=$now; fi
-      if [[ "$first_kb" -gt 0 ]]; then
-        [[ "$now" -gt "$peak_kb" ]] && peak_kb=$now
-        last_kb=$now
-        echo "$((SECONDS - start)) $now $(grep -c 'level_finish' "$log")" >> "$samples"
-      fi
-    fi
-    sleep 0.2
-  done
   status=0
-  wait "$pid" || status=$?
+  "$binary" --headless --autoplay-buy --seed 1 --frames "$frames" --data-dir "$data" > "$log" 2>&1 || status=$?
+  grep -o 'Left Level[0-9]*: [0-9]* KB resident' "$log" | awk '{print NR, $3, $2}' | tr -d ':' > "$samples" || true
   levels=$(grep -c 'level_finish' "$log" || true)
   wins=$(grep -c 'level_finish.*result=Win' "$log" || true)
   bought=$(grep -c 'Autopilot: buying Speed' "$log" || true)
   speed=$(grep -o '"SpeedMultiplierLevel": [0-9-]*' "$data/prefs.json" 2>/dev/null | grep -o '[0-9-]*$' || echo 0)
+  local left
+  left=$(wc -l < "$samples")
+  first_kb=$(awk 'NR == 1 {print $2}' "$samples")
+  half_kb=$(awk -v h=$(( (left + 1) / 2 )) 'NR == h {print $2}' "$samples")
+  peak_kb=$(awk 'NR > 1 && $2 > m {m = $2} END {print m + 0}' "$samples")
+  last_kb=$(awk 'END {print $2 + 0}' "$samples")
+  first_kb=${first_kb:-0} half_kb=${half_kb:-0}
   echo "$name: exit $status after $((SECONDS - start)) s; $levels levels ended ($wins won), $bought upgrades bought (Speed level ${speed:-0} stored)"
-  echo "$name: resident memory at the end of the first level $((first_kb / 1024)) MB, highest after it $((peak_kb / 1024)) MB, last $((last_kb / 1024)) MB"
+  echo "$name: resident after leaving a level: first $first_kb KB, half way $half_kb KB, most after the first" \
+       "$peak_kb KB, last $last_kb KB ($left levels left)"
 }
 
 failed=0
@@ -68,19 +62,19 @@ if [[ "$only" != release ]]; then
     soak asan "$root/build/asan/burrow" "$asan_frames"
   reports=$(grep -c -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$out/asan.log" || true)
   echo "asan: $reports sanitizer reports"
-  if [[ "$status" -ne 0 || "$reports" -ne 0 || "$levels" -lt 100 ]]; then
-    echo "asan: FAILED (exit $status, $reports reports, $levels levels; needs 0, 0 and 100 or more)"
+  if [[ "$status" -ne 0 || "$reports" -ne 0 || "$levels" -lt 100 || "$last_kb" -gt $((half_kb + half_kb / 10)) ]]; then
+    echo "asan: FAILED (exit $status, $reports reports, $levels levels, last $last_kb KB; needs 0, 0, 100 or more," \
+         "and at most 10 % above the $half_kb KB half way)"
     failed=1
   fi
 fi
 if [[ "$only" != asan ]]; then
   soak release "$root/build/release/burrow" "$release_frames"
-  limit_kb=$((first_kb + first_kb / 10))
-  if [[ "$status" -ne 0 || "$first_kb" -eq 0 || "$peak_kb" -gt "$limit_kb" ]]; then
-    echo "release: FAILED (exit $status; memory must stay within 10 % of $((first_kb / 1024)) MB)"
+  if [[ "$status" -ne 0 || "$first_kb" -eq 0 || "$peak_kb" -gt $((first_kb + first_kb / 10)) ]]; then
+    echo "release: FAILED (exit $status; resident memory must stay within 10 % of the $first_kb KB after the first level)"
     failed=1
   else
-    echo "release: memory stayed within 10 % of the first level's"
+    echo "release: resident memory stayed within 10 % of its value after the first level"
   fi
 fi
 exit "$failed"
