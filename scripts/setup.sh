@@ -8,6 +8,7 @@ packages=(
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb xauth libgl1-mesa-dri xdotool x11-utils desktop-file-utils
+  clang libclang-rt-14-dev llvm
 )
 
 missing=()

@@ -1,10 +1,17 @@
 #include "app/GameFrame.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/core/WorldRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/services/Haptics.h"
+#include "platform/Memory.h"
 
 namespace burrow::app {
 namespace {
@@ -64,10 +71,24 @@ void GameFrame::Run(float frameSeconds) {
   }
   world_->RunFrame(frameSeconds);
   if (holdClock) engine::Clock::UseSystem();
+  if (world_->Scenes().size() != loadedScenes_.size()) ScenesChanged();
   // The frame's own time, capped as the world caps it, so continuous haptics end with game time.
   engine::Haptics::Update(world_->DeltaTime());
   // The frame's whole simulated time, so a recording stays aligned with the run to the sample.
   if (recorder_) recorder_->Advance(frameSeconds);
+}
+
+void GameFrame::ScenesChanged() {
+  std::vector<std::string> now;
+  for (const auto& scene : world_->Scenes()) now.push_back(scene->Name());
+  for (const std::string& name : loadedScenes_) {
+    if (std::find(now.begin(), now.end(), name) != now.end()) continue;
+    // The level has gone with all it built: what it used goes back to the system, so a long session stays the
+    // size of what is loaded. The figure is the same moment of every level, for reports and the soak.
+    platform::ReturnFreeMemory();
+    engine::Log::Info("Left " + name + ": " + std::to_string(platform::ResidentBytes() / 1024) + " KB resident");
+  }
+  loadedScenes_ = std::move(now);
 }
 
 void GameFrame::SetScreen(int width, int height, float dpi) {

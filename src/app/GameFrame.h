@@ -4,7 +4,9 @@
 // input system, so a recording taken here holds all of it, and a replay given here ends as the recorded run did.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/AudioSession.h"
 #include "app/Autopilot.h"
@@ -49,6 +51,8 @@ class GameFrame {
 
  private:
   void Note(ReplayEvent event);
+  // A scene came or went; a level that went hands its memory back.
+  void ScenesChanged();
 
   engine::World* world_ = nullptr;
   std::unique_ptr<Autopilot> autopilot_ = nullptr;
@@ -57,6 +61,7 @@ class GameFrame {
   ReplayRecorder* replayRecorder_ = nullptr;
   bool recordingWhole_ = true;
   std::unique_ptr<ReplayPlayer> player_ = nullptr;
+  std::vector<std::string> loadedScenes_ = {};  // as of the last frame
 };
 
 }  // namespace burrow::app

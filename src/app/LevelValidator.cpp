@@ -120,7 +120,6 @@ class DataChecks {
       else if (type == "EatableObstacle") CheckEatable(b);
       else if (type == "DestructibleObstacle") CheckHouse(b);
       else if (type == "SelectWalls") CheckWalls(b);
-      else if (type == "MineField") CheckMineField(b);
       else if (type == "Mine") ++figures_.mines;
       else if (type == "VerticalWallBarrier") CheckBarrier(b);
       else if (type == "UnitsSpawner") CheckUnits(b);
@@ -155,22 +154,15 @@ class DataChecks {
   void CheckLevelManager(Behaviour& b) {
     ++levelManagers_;
     auto* manager = static_cast<game::LevelManager*>(&b);
-    engine::Spline* spline = manager->LevelSpline.Get();
-    if (!spline) return Problem("'LevelSpline' is empty");
-    if (spline->PointCount() < 2) return Problem("its spline has fewer than two points");
-    splineLength_ = spline->Length();
+    // The loader has refused a level without a track of two points apart.
+    if (engine::Spline* spline = manager->LevelSpline.Get()) splineLength_ = spline->Length();
   }
 
   void CheckCrowd(GameObject& object, Behaviour& b) {
-    // The spawn test divides by the squares of the half-extents truncated to whole numbers.
-    for (const char* field : {"ellipseWidth", "ellipseHeight"})
-      if (const float* value = Read<float>(b, field); value && !(*value >= 1.f))
-        Problem("'" + std::string(field) + "' is " + std::to_string(*value) + ", must be at least 1");
     if (const float* speed = Read<float>(b, "speed"); speed && !(*speed > 0.f))
       Problem("'speed' is " + std::to_string(*speed) + ", must be positive");
     if (const int* mobs = Read<int>(b, "mobsAmount")) {
-      if (*mobs < 0) Problem("'mobsAmount' is negative");
-      else figures_.crowdCharacters += *mobs;
+      figures_.crowdCharacters += *mobs;
     }
     RequireReference(b, "charGO");
     if (const engine::ObjectRef* crowd = FieldOf<engine::ObjectRef>(b, "crowd")) {
@@ -194,10 +186,8 @@ class DataChecks {
     if (kinds->byteSize == 1) value = *static_cast<const int8_t*>(raw);
     else if (kinds->byteSize == 2) value = *static_cast<const int16_t*>(raw);
     else value = *static_cast<const int32_t*>(raw);
-    const std::string* name = kinds->NameOf(value);
-    if (!name) return Problem("'obstacle' " + std::to_string(value) + " is not a prop kind");
-    const std::string model = "resources/EatableObstacles/" + *name + ".json";
-    if (!engine::Resources::FileExists(model)) Problem("no model " + model + " for '" + *name + "'");
+    // Its model's file was checked as the scene loaded.
+    if (!kinds->NameOf(value)) Problem("'obstacle' " + std::to_string(value) + " is not a prop kind");
   }
 
   void CheckHouse(Behaviour& b) {
@@ -212,23 +202,6 @@ class DataChecks {
     figures_.drillWalls += static_cast<int>(powers->size());
     // With no wall in front the drill falls back on the second wall.
     if (powers->size() < 2) Problem("a row needs at least two walls, it has " + std::to_string(powers->size()));
-    for (size_t i = 0; i < powers->size(); ++i)
-      if ((*powers)[i] < 1)
-        Problem("wall " + std::to_string(i + 1) + " has power " + std::to_string((*powers)[i]) +
-                "; every wall needs power 1 or more");
-  }
-
-  void CheckMineField(Behaviour& b) {
-    const bool* rebuild = Read<bool>(b, "RebuildSegments");
-    const int* types = Read<int>(b, "NumberOfAvailableSegmentTypes");
-    const int* count = Read<int>(b, "NumberOfSegments");
-    if (!rebuild || !types || !count || !*rebuild) return;
-    if (*types < 1) Problem("'NumberOfAvailableSegmentTypes' is " + std::to_string(*types) + ", must be at least 1");
-    if (*count < 0) Problem("'NumberOfSegments' is negative");
-    for (int k = 1; k <= *types; ++k) {
-      const std::string segment = "resources/Minefield/S" + std::to_string(k) + ".json";
-      if (!engine::Resources::FileExists(segment)) Problem("segment S" + std::to_string(k) + " has no file " + segment);
-    }
   }
 
   void CheckBarrier(Behaviour& b) {

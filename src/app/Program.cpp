@@ -23,6 +23,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/data/AssetValidator.h"
 #include "engine/data/Resources.h"
@@ -30,6 +31,7 @@
 #include "engine/data/TypeListing.h"
 #include "game/GameTypes.h"
 #include "platform/DataPaths.h"
+#include "platform/Files.h"
 
 namespace burrow::app {
 namespace {
@@ -57,6 +59,16 @@ bool AssetsAreValid(const Options& options) {
   std::fprintf(stderr, "%zu problem%s in the game's data (%s); nothing was run\n", problems.Count(),
                problems.Count() == 1 ? "" : "s", options.assets.string().c_str());
   return false;
+}
+
+// "scenes/Base.json and scenes/Level3.json loaded"; "no scene loaded".
+std::string LoadedScenes(const engine::World& world) {
+  std::string names;
+  for (const auto& scene : world.Scenes()) {
+    if (!names.empty()) names += " and ";
+    names += engine::SceneLoader::SceneFile(scene->Name());
+  }
+  return names.empty() ? "no scene loaded" : names + " loaded";
 }
 
 // What a replay decides for the run: its seed, its scene, the screen its scenes loaded with and the window.
@@ -132,6 +144,11 @@ int Run(const Options& given) {
     Log::Error("No folder for player data: " + error);
     return kExitFailure;
   }
+  // A folder the player named must work; without saving, a whole session's progress would be lost unnoticed.
+  if (options.dataDir && !platform::EnsureWritableDirectory(paths->data, &error)) {
+    Log::Error("--data-dir cannot be used: " + error);
+    return kExitBadInput;
+  }
   PlayerServices services(*paths);
 
   // Sound only where someone can hear it: a window, or a recording asked for. Before the world, so the world
@@ -180,21 +197,29 @@ int Run(const Options& given) {
   }
   std::string sceneName = options.scene.empty() ? scenes->BuildList().front() : options.scene;
   std::unique_ptr<engine::World> world = CreateGameWorld(options, std::move(scenes));
-  if (!world->LoadSceneNow(sceneName, true)) return kExitFailure;
-  Log::Info("Loaded scene '" + sceneName + "'");
+  int status = kExitFailure;
+  try {
+    if (!world->LoadSceneNow(sceneName, true)) return kExitFailure;
+    Log::Info("Loaded scene '" + sceneName + "'");
 
-  if (options.screenshot && options.headless) Log::Warning("--screenshot needs a window; ignored in a headless run");
-  GameFrame frame(*world, options, seed);
-  frame.SetAudio(audio.get());
-  if (recording) frame.SetAudioRecorder(&recorder);
-  if (replayRecorder.Recording()) frame.RecordTo(replayRecorder);
-  if (replay) frame.PlayBack(*replay);
-  int status = options.headless ? RunHeadless(frame, options) : RunWindowed(options, frame);
-  if (!frame.FinishRecording() && status == kExitDone) status = kExitFailure;
-  if (replay) {
-    Log::Info(std::string(frame.ReplayFinished() ? "Replay finished" : "Replay stopped early") +
-              (replayFolder->Temporary() ? "; its player data is not kept (give --data-dir DIR to keep it)"
-                                         : "; its player data is in " + replayFolder->Path().string()));
+    if (options.screenshot && options.headless) Log::Warning("--screenshot needs a window; ignored in a headless run");
+    GameFrame frame(*world, options, seed);
+    frame.SetAudio(audio.get());
+    if (recording) frame.SetAudioRecorder(&recorder);
+    if (replayRecorder.Recording()) frame.RecordTo(replayRecorder);
+    if (replay) frame.PlayBack(*replay);
+    status = options.headless ? RunHeadless(frame, options) : RunWindowed(options, frame);
+    if (!frame.FinishRecording() && status == kExitDone) status = kExitFailure;
+    if (replay) {
+      Log::Info(std::string(frame.ReplayFinished() ? "Replay finished" : "Replay stopped early") +
+                (replayFolder->Temporary() ? "; its player data is not kept (give --data-dir DIR to keep it)"
+                                           : "; its player data is in " + replayFolder->Path().string()));
+    }
+  } catch (const std::exception& failure) {
+    // Whoever reads the report needs to know which of the game's files were in play.
+    Log::Error(std::string("Stopped by an unexpected failure (") + failure.what() + ") with " + LoadedScenes(*world) +
+               " in " + options.assets.string());
+    return kExitFailure;
   }
   world.reset();  // OnDestroy may still report analytics; the services flush after
   if (recording) {

@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "engine/data/AssetValidator.h"
 #include "game/finish/FinishTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/progress/ProgressTypes.h"
@@ -20,6 +21,10 @@ void RegisterGameTypes() {
   RegisterUnitsTypes();
   RegisterTrackTypes();
   RegisterFinishTypes();
+  // A build list whose scenes lack these could start, but never play.
+  engine::AssetValidator::SetBuildListNeeds(
+      {{"GameManager", "the state machine that runs every screen of the game"}},
+      {{"LevelManager", "it hands the level's track to the worm"}, {"Finish", "the finish zone ends every run"}});
 }
 
 }  // namespace burrow::game

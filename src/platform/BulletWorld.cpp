@@ -17,6 +17,8 @@ constexpr float kGravity = -9.81f;
 constexpr float kDefaultMargin = 0.04f;
 // Pairs the cache has room for from the start: more than a long level ever has touching at once.
 constexpr size_t kPresizedPairs = 4096;
+// A jump longer than this between two steps is an object put somewhere else, not one that travelled.
+constexpr float kMaxSweepDistance = 40.f;
 
 btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
 glm::vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -50,6 +52,7 @@ struct Slot {
   BulletProxyFlags flags;
   bool hasShape = false;  // bodies: has at least one child shape
   uint32_t user = 0;
+  btTransform lastStepPose = btTransform::getIdentity();  // proxies: where the last step saw it
   std::unique_ptr<btCollisionObject> object;
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> children;
@@ -81,6 +84,37 @@ bool DetectOnlyPair(const btCollisionObject* a, const btCollisionObject* b) {
   return x && y && x->kind == Kind::Proxy && y->kind == Kind::Proxy;
 }
 
+// Everything a fast proxy passed on its way from one step's pose to the next: pairs it would have touched.
+struct SweptPairs final : btCollisionWorld::ConvexResultCallback {
+  const Slot* mover = nullptr;
+  const uint32_t* masks = nullptr;
+  std::vector<std::pair<uint32_t, uint32_t>>* out = nullptr;
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* other = static_cast<const Slot*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+    if (!other || other == mover || other->kind != Kind::Proxy || other->flags.group == mover->flags.group) return false;
+    if (!mover->flags.trigger && !other->flags.trigger) return false;
+    return (masks[mover->flags.layer] & (1u << other->flags.layer)) != 0;
+  }
+  // Leaving the closest fraction at 1 keeps every hit coming, not just the nearest.
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool) override {
+    auto* other = static_cast<const Slot*>(result.m_hitCollisionObject->getUserPointer());
+    out->emplace_back(mover->user, other->user);
+    return m_closestHitFraction;
+  }
+};
+
+// The distance a shape may move in one step and still overlap where it was: below it, the step's own
+// detection sees whatever the shape passed.
+float SelfOverlapDistance(const btCollisionShape& shape) {
+  if (shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE) return 2.f * static_cast<const btSphereShape&>(shape).getRadius();
+  if (shape.getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+    return 2.f * std::min(half.x(), std::min(half.y(), half.z()));
+  }
+  return -1.f;  // not convex: never swept
+}
+
 }  // namespace
 
 struct BulletWorld::Impl {
@@ -99,12 +133,14 @@ struct BulletWorld::Impl {
   std::vector<std::unique_ptr<Slot>> slots;
   std::vector<Id> freeSlots;
   std::vector<Slot*> awake;  // proxies that moved or changed since the last step
+  std::vector<std::pair<uint32_t, uint32_t>> swept;  // pairs found by sweeping fast proxies this step
 
   Impl() {
     PresizePairs();
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
     std::fill(std::begin(masks), std::end(masks), ~0u);
+    swept.reserve(64);  // a steady frame allocates nothing
     filter.masks = masks;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(btVector3(0.f, kGravity, 0.f));
@@ -224,6 +260,26 @@ struct BulletWorld::Impl {
     return triangles;
   }
 
+  // A proxy that jumped further than its own size since the last step is swept along the way, so at any speed
+  // it still meets what lay between.
+  void SweepFastProxies() {
+    swept.clear();
+    for (Slot* slot : awake) {
+      if (slot->kind != Kind::Proxy || !slot->inWorld || !slot->shape) continue;
+      const btTransform& now = slot->object->getWorldTransform();
+      const float reach = SelfOverlapDistance(*slot->shape);
+      const btScalar moved = (now.getOrigin() - slot->lastStepPose.getOrigin()).length();
+      if (reach > 0.f && moved > reach && moved <= kMaxSweepDistance) {
+        SweptPairs collector;
+        collector.mover = slot;
+        collector.masks = masks;
+        collector.out = &swept;
+        world.convexSweepTest(static_cast<const btConvexShape*>(slot->shape.get()), slot->lastStepPose, now, collector);
+      }
+      slot->lastStepPose = now;
+    }
+  }
+
   void ApplyProxyFlags(Slot& slot) {
     int collisionFlags = btCollisionObject::CF_KINEMATIC_OBJECT;
     if (slot.flags.trigger || slot.flags.onDynamicBody) collisionFlags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -271,6 +327,7 @@ BulletWorld::Id BulletWorld::AddProxy(const BulletShape& shape, const BulletPose
   slot.object = std::make_unique<btCollisionObject>();
   slot.object->setUserPointer(&slot);
   slot.object->setWorldTransform(ToBt(pose));
+  slot.lastStepPose = ToBt(pose);
   impl_->ApplyProxyFlags(slot);
   slot.shape = impl_->MakeShape(shape, false, slot.meshes);
   if (slot.shape) {
@@ -445,6 +502,7 @@ void BulletWorld::Step(float dt) {
   } else {
     impl_->world.performDiscreteCollisionDetection();
   }
+  impl_->SweepFastProxies();
   // What did not move keeps its contacts; the narrowphase skips pairs where neither side is awake.
   for (Slot* slot : impl_->awake) {
     slot->object->forceActivationState(ISLAND_SLEEPING);
@@ -469,6 +527,7 @@ void BulletWorld::CollectTriggerContacts(std::vector<std::pair<uint32_t, uint32_
       }
     }
   }
+  out.insert(out.end(), impl_->swept.begin(), impl_->swept.end());
 }
 
 }  // namespace burrow::platform

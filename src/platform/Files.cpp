@@ -114,15 +114,34 @@ bool AtomicWriteFile(const fs::path& path, std::string_view contents, std::strin
   return true;
 }
 
-std::optional<std::string> ReadFile(const fs::path& path, std::string* error) {
-  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+std::optional<std::string> ReadFile(const fs::path& path, std::string* error, size_t maxBytes) {
+  // Not blocking: opening a FIFO for reading would otherwise wait for a writer that never comes.
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!file.Valid()) {
     SetError(error, "Cannot open", path, errno);
     return std::nullopt;
   }
+  struct stat info {};
+  if (::fstat(file.Get(), &info) != 0) {
+    SetError(error, "Cannot inspect", path, errno);
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    const char* kind = S_ISDIR(info.st_mode) ? "a folder" : S_ISFIFO(info.st_mode) ? "a FIFO" : "a device or socket";
+    if (error) *error = "Cannot read '" + path.string() + "': it is " + kind + ", not a file";
+    return std::nullopt;
+  }
+  auto tooLarge = [&]() -> std::optional<std::string> {
+    if (error)
+      *error = "Cannot read '" + path.string() + "': it holds more than the " + std::to_string(maxBytes) +
+               " bytes such a file may hold";
+    return std::nullopt;
+  };
+  if (static_cast<uintmax_t>(info.st_size) > maxBytes) return tooLarge();
   std::string contents;
   char buffer[16384];
   for (;;) {
+    if (contents.size() > maxBytes) return tooLarge();  // it grew while being read
     ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
     if (got < 0) {
       if (errno == EINTR) continue;
@@ -143,7 +162,33 @@ bool EnsureDirectory(const fs::path& path, std::string* error) {
   return false;
 }
 
-bool AppendLinesToFile(const fs::path& path, std::string_view lines, std::string* error) {
+namespace {
+
+// Where the file's last whole line ends: the size up to and with its last '\n' (0 for none), or -1 on a read error.
+off_t EndOfLastWholeLine(int fd, off_t size) {
+  char buffer[4096];
+  for (off_t end = size; end > 0;) {
+    const off_t start = end > static_cast<off_t>(sizeof buffer) ? end - static_cast<off_t>(sizeof buffer) : 0;
+    const auto length = static_cast<size_t>(end - start);
+    if (::pread(fd, buffer, length, start) != static_cast<ssize_t>(length)) return -1;
+    for (size_t i = length; i > 0; --i)
+      if (buffer[i - 1] == '\n') return start + static_cast<off_t>(i);
+    end = start;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool EnsureWritableDirectory(const fs::path& path, std::string* error) {
+  if (!EnsureDirectory(path, error)) return false;
+  if (::access(path.c_str(), W_OK | X_OK) == 0) return true;
+  SetError(error, "Cannot write in the folder", path, errno);
+  return false;
+}
+
+bool AppendLinesToFile(const fs::path& path, std::string_view lines, std::string* error, size_t* tornBytes) {
+  if (tornBytes) *tornBytes = 0;
   FileDescriptor file(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
   if (!file.Valid()) {
     SetError(error, "Cannot open", path, errno);
@@ -154,25 +199,32 @@ bool AppendLinesToFile(const fs::path& path, std::string_view lines, std::string
     SetError(error, "Cannot inspect", path, errno);
     return false;
   }
-  if (info.st_size > 0) {
+  off_t size = info.st_size;
+  if (size > 0) {
     char last = '\n';
-    if (::pread(file.Get(), &last, 1, info.st_size - 1) != 1) {
+    if (::pread(file.Get(), &last, 1, size - 1) != 1) {
       SetError(error, "Cannot read", path, errno);
       return false;
     }
-    if (last != '\n' && !WriteAll(file.Get(), "\n")) {
-      SetError(error, "Cannot write", path, errno);
-      return false;
+    if (last != '\n') {
+      // Half a line cannot be read back; what follows it must not be glued on.
+      const off_t whole = EndOfLastWholeLine(file.Get(), size);
+      if (whole < 0 || ::ftruncate(file.Get(), whole) != 0) {
+        SetError(error, "Cannot cut the torn last line of", path, errno);
+        return false;
+      }
+      if (tornBytes) *tornBytes = static_cast<size_t>(size - whole);
+      size = whole;
     }
   }
-  if (!WriteAll(file.Get(), lines)) {
-    SetError(error, "Cannot write", path, errno);
+  auto takeBack = [&](std::string_view what, int err) {
+    // Leaves the file as it was, so a retry does not add the same lines twice or after half of them.
+    (void)!::ftruncate(file.Get(), size);
+    SetError(error, what, path, err);
     return false;
-  }
-  if (int err = SyncFd(file.Get())) {
-    SetError(error, "Cannot sync", path, err);
-    return false;
-  }
+  };
+  if (!WriteAll(file.Get(), lines)) return takeBack("Cannot write", errno);
+  if (int err = SyncFd(file.Get())) return takeBack("Cannot sync", err);
   if (file.Close() != 0) {
     SetError(error, "Cannot write", path, errno);
     return false;

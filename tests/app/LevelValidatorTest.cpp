@@ -149,16 +149,17 @@ TEST_F(LevelValidatorTest, BrokenLevelDataIsNamedDownToTheField) {
   };
   const std::vector<Case> cases = {
       {"a wall without power", R"({"kind": "walls", "at": 150, "powers": [3, 0, 5, 2]})",
-       "Drill Walls/Drill Walls (SelectWalls): wall 2 has power 0; every wall needs power 1 or more"},
+       "Drill Walls/Drill Walls: SelectWalls.ValuesLToR[1]: 0 is out of range (allowed: 1..100)"},
       {"a row of one wall", R"({"kind": "walls", "at": 150, "powers": [4]})",
        "a row needs at least two walls, it has 1"},
       {"a segment that does not exist", R"({"kind": "mines", "at": 150, "segments": [1, 7]})",
        "resources/Minefield/S7"},
       {"a rebuilt field drawing from missing segments",
        R"({"kind": "mines", "at": 150, "rebuild": true, "types": 5, "segmentCount": 2})",
-       "Mine Fields/Mine Field (MineField): segment S4 has no file resources/Minefield/S4.json"},
+       "Mine Fields/Mine Field: MineField.NumberOfAvailableSegmentTypes: no mine-field segment 'Minefield/S4' (no file "
+       "resources/Minefield/S4.json)"},
       {"a crowd too narrow to spawn in", R"({"kind": "crowd", "at": 150, "width": 0.5})",
-       "Crowds/Crowd (CrowdSpawner): 'ellipseWidth' is 0.5"},
+       "Crowds/Crowd: CrowdSpawner.ellipseWidth: 0.5 is out of range (allowed: 1..100)"},
   };
   for (const Case& c : cases) {
     const std::string recipe = std::string(R"({"name": "Level1", "length": 300, "obstacles": [)") + c.obstacles + "]}";

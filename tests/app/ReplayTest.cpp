@@ -31,7 +31,7 @@ std::vector<std::string> GameLog(const std::string& output) {
   for (std::string line; std::getline(in, line);) {
     bool aside = line.empty() || line[0] != '[';
     for (const char* driving : {"Autopilot:", "Seed ", "Game data from", "Recording the run", "Recorded ", "Replay",
-                                "Ran ", "No sound:"})
+                                "Ran ", "No sound:", "KB resident"})
       aside = aside || line.find(driving) != std::string::npos;
     if (!aside) lines.push_back(line);
   }

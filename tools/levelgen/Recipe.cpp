@@ -9,6 +9,10 @@ namespace {
 
 using nlohmann::json;
 
+constexpr double kMaxLength = 10000.0;
+constexpr double kMaxRunout = 1000.0;
+constexpr int kMaxProps = 1000;  // in one stretch
+
 // Reads typed keys of one JSON object, noting every wrong or unknown key under `where`.
 class Reader {
  public:
@@ -116,6 +120,7 @@ void ReadObstacle(const json& value, const std::string& where, Recipe& recipe, s
       if (o.pattern != "line" && o.pattern != "zigzag" && o.pattern != "scatter" && o.pattern != "rows")
         in.Fail("pattern", "expected line, zigzag, scatter or rows");
       if (o.props.empty()) in.Fail("props", "needs at least one prop kind");
+      if (o.count < 0 || o.count > kMaxProps) in.Fail("count", "0 to " + std::to_string(kMaxProps) + " props");
       if (o.to < o.at) in.Fail("to", "ends before it starts");
       break;
     case ObstacleKind::Crowd:
@@ -180,11 +185,15 @@ std::optional<Recipe> ParseRecipe(const std::string& text, const std::string& so
     in.Number("runout", recipe.runout);
     if (recipe.name.empty()) in.Fail("name", "a level needs its scene name, e.g. \"Level3\"");
     if (recipe.length < 50.0) in.Fail("length", "a level is at least 50 m long");
+    // The generator lays out every metre: a slip of the finger must not make it run for hours.
+    if (recipe.length > kMaxLength) in.Fail("length", "at most " + std::to_string(int(kMaxLength)) + " m (levels are a few hundred)");
+    if (recipe.runout < 0.0 || recipe.runout > kMaxRunout)
+      in.Fail("runout", "0 to " + std::to_string(int(kMaxRunout)) + " m after the finish line");
     if (const json* bends = in.Find("bends")) {
       Reader b(*bends, source + ": bends", errors);
       b.Number("amplitude", recipe.bends.amplitude);
       b.Number("every", recipe.bends.every);
-      if (recipe.bends.every < 10.0) b.Fail("every", "spline points at least 10 m apart");
+      if (recipe.bends.every < 10.0 || recipe.bends.every > 200.0) b.Fail("every", "spline points 10 to 200 m apart");
     }
     if (const json* theme = in.Find("theme")) {
       Reader t(*theme, source + ": theme", errors);

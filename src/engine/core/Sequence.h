@@ -65,6 +65,8 @@ uint64_t SequenceFrameNow(const World& world);
 uint64_t SequenceFixedStepNow(const World& world);
 
 struct WaitSeconds {
+  // Spelled out: not every compiler builds an aggregate from parentheses yet.
+  constexpr explicit WaitSeconds(float wait) noexcept : seconds(wait) {}
   float seconds = 0.f;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Sequence::Handle handle) const noexcept {

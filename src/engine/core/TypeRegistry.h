@@ -17,9 +17,12 @@
 #include <vector>
 
 #include "engine/core/Behaviour.h"
+#include "engine/core/FieldLimits.h"
 #include "engine/core/Handle.h"
 
 namespace burrow::engine {
+
+class DecodeContext;
 
 // How a field's value is laid out, so the loader can decode it without knowing the member's C++ type.
 struct FieldType {
@@ -92,7 +95,12 @@ struct FieldInfo {
   std::string doc;
   const FieldType* type = nullptr;
   std::function<void*(Behaviour&)> address;  // the member inside an instance
+  FieldLimits limits = {};                   // what data may give it
 };
+
+// A rule over a loaded component that limits cannot state (a resource its values name must exist). Reports
+// what is wrong through the context; the loader refuses the file then.
+using TypeCheck = std::function<void(const Behaviour&, DecodeContext&)>;
 
 struct MethodInfo {
   std::string name;
@@ -104,6 +112,7 @@ class TypeInfo {
   const std::string& Name() const { return name_; }
   const std::vector<FieldInfo>& Fields() const { return fields_; }
   const std::vector<MethodInfo>& Methods() const { return methods_; }
+  const std::vector<TypeCheck>& Checks() const { return checks_; }
   const FieldInfo* FindField(std::string_view name) const;
   const MethodInfo* FindMethod(std::string_view name) const;
   uint32_t Hooks() const { return hooks_; }
@@ -117,6 +126,7 @@ class TypeInfo {
   std::string name_;
   std::vector<FieldInfo> fields_;
   std::vector<MethodInfo> methods_;
+  std::vector<TypeCheck> checks_;
   uint32_t hooks_ = 0;
   std::function<std::unique_ptr<Behaviour>()> factory_;
   std::type_index cppType_ = typeid(void);
@@ -128,13 +138,21 @@ class TypeBuilder {
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   template <class M>
-  TypeBuilder& Field(const char* name, M T::*member, const char* doc = "") {
+  TypeBuilder& Field(const char* name, M T::*member, const char* doc = "", FieldLimits limits = {}) {
     FieldInfo field;
     field.name = name;
     field.doc = doc;
     field.type = &FieldTypeOf<M>();
     field.address = [member](Behaviour& b) -> void* { return &(static_cast<T&>(b).*member); };
+    field.limits = limits;
     info_.fields_.push_back(std::move(field));
+    return *this;
+  }
+
+  // Runs once every field of the file has its value: check(const T&, DecodeContext&).
+  template <class Rule>
+  TypeBuilder& Check(Rule check) {
+    info_.checks_.push_back([check](const Behaviour& b, DecodeContext& ctx) { check(static_cast<const T&>(b), ctx); });
     return *this;
   }
 

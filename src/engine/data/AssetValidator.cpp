@@ -10,6 +10,7 @@
 #include "engine/data/Resources.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TemplateFile.h"
+#include "engine/data/ValueCodec.h"
 
 namespace burrow::engine {
 namespace {
@@ -41,13 +42,41 @@ void Guarded(const std::string& file, ProblemList& problems, const auto& check) 
   }
 }
 
+struct BuildListNeeds {
+  std::vector<AssetValidator::SceneNeed> baseScene;
+  std::vector<AssetValidator::SceneNeed> levelScenes;
+};
+
+BuildListNeeds& Needs() {
+  static BuildListNeeds needs;
+  return needs;
+}
+
+bool HoldsType(const World& world, const std::string& typeName) {
+  bool found = false;
+  world.ForEachObject([&](GameObject& object) {
+    for (const auto& component : object.Components())
+      if (component->Type() && component->Type()->Name() == typeName) found = true;
+  });
+  return found;
+}
+
 }  // namespace
 
-void AssetValidator::ValidateScene(const std::string& name, ProblemList& problems) {
-  Guarded(SceneLoader::SceneFile(name), problems, [&] {
+void AssetValidator::SetBuildListNeeds(std::vector<SceneNeed> baseScene, std::vector<SceneNeed> levelScenes) {
+  Needs() = BuildListNeeds{std::move(baseScene), std::move(levelScenes)};
+}
+
+void AssetValidator::ValidateScene(const std::string& name, ProblemList& problems, const std::vector<SceneNeed>& needs) {
+  const std::string file = SceneLoader::SceneFile(name);
+  Guarded(file, problems, [&] {
     World scratch;
     Scene& scene = scratch.CreateScene(name);
-    SceneLoader::BuildScene(scratch, scene, name, problems, true);
+    if (!SceneLoader::BuildScene(scratch, scene, name, problems, true)) return;
+    for (const SceneNeed& need : needs) {
+      if (HoldsType(scratch, need.typeName)) continue;
+      problems.Add(LoadProblem{file, "", "", "no " + need.typeName + " in the scene, which needs one (" + need.purpose + ")"});
+    }
   });
 }
 
@@ -71,15 +100,21 @@ void AssetValidator::ValidateTemplate(const std::string& assetPath, ProblemList&
 ProblemList AssetValidator::ValidateAll(const std::vector<std::string>& extraScenes) {
   ProblemList problems;
   std::vector<std::string> scenes = SceneLoader::ReadBuildList(problems);
+  const size_t buildListSize = scenes.size();
   for (const std::string& name : extraScenes) {
     if (std::find(scenes.begin(), scenes.end(), name) != scenes.end()) continue;
     if (!SceneLoader::IsValidSceneName(name)) {
-      problems.Add(LoadProblem{"", "", "", "'" + name + "' is not a scene name (letters, digits, '_', '-', '.', '/')"});
+      problems.Add(LoadProblem{"", "", "", Quoted(name) + " is not a scene name (letters, digits, '_', '-', '.', '/')"});
       continue;
     }
     scenes.push_back(name);
   }
-  for (const std::string& name : scenes) ValidateScene(name, problems);
+  static const std::vector<SceneNeed> kNoNeeds;  // extra scenes (--scene) are demos: anything goes
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    const std::vector<SceneNeed>& needs =
+        i >= buildListSize ? kNoNeeds : (i == 0 ? Needs().baseScene : Needs().levelScenes);
+    ValidateScene(scenes[i], problems, needs);
+  }
 
   std::set<std::string> checked;
   for (const char* folder : {"templates", "resources"}) {

@@ -12,9 +12,19 @@ namespace burrow::engine {
 
 class AssetValidator {
  public:
+  // A behaviour type a scene must hold, and what it does there (for the message when it is missing).
+  struct SceneNeed {
+    std::string typeName = {};
+    std::string purpose = {};
+  };
+  // What the build list's scenes must hold, so a scene that could never run is refused before anything
+  // runs: the first (the base scene) and every other (the levels). The game sets this; none by default.
+  static void SetBuildListNeeds(std::vector<SceneNeed> baseScene, std::vector<SceneNeed> levelScenes);
+
   // Uses Resources::AssetsFolder(). Never throws, whatever the files hold.
   static ProblemList ValidateAll(const std::vector<std::string>& extraScenes = {});
-  static void ValidateScene(const std::string& name, ProblemList& problems);
+  // `needs`: the types the scene must hold (see SetBuildListNeeds).
+  static void ValidateScene(const std::string& name, ProblemList& problems, const std::vector<SceneNeed>& needs = {});
   // `assetPath` without extension: "templates/Coin".
   static void ValidateTemplate(const std::string& assetPath, ProblemList& problems);
 };

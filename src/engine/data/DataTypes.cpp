@@ -21,13 +21,13 @@ namespace {
 
 using nlohmann::json;
 
-// A finite number that fits a float.
-bool ReadFloat(const json& j, float& out) {
-  if (!j.is_number()) return false;
-  double v = j.get<double>();
-  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
-  out = static_cast<float>(v);
-  return true;
+bool ReadFloat(const json& j, float& out) { return JsonToFloat(j, out); }
+
+// ReadFloat, reporting why not: a number too large for a float is not the same mistake as a string.
+bool DecodeFloat(const json& j, DecodeContext& ctx, float& out) {
+  if (ReadFloat(j, out)) return true;
+  if (j.is_number()) return ctx.Fail(j.dump() + " is too large for a number here (at most 3.4e+38 either way)");
+  return ctx.Fail(ExpectedButGot("a number", j));
 }
 
 // An array of exactly `count` numbers.
@@ -36,6 +36,19 @@ bool ReadFloats(const json& j, size_t count, float* out) {
   for (size_t i = 0; i < count; ++i)
     if (!ReadFloat(j[i], out[i])) return false;
   return true;
+}
+
+// An array of `count` numbers (or of any count `allowed` takes), each bad one reported at its index.
+bool DecodeFloats(const json& j, DecodeContext& ctx, std::string_view expected, float* out, size_t count,
+                  size_t otherCount = 0) {
+  if (!j.is_array() || (j.size() != count && (otherCount == 0 || j.size() != otherCount)))
+    return ctx.Fail(ExpectedButGot(expected, j));
+  bool ok = true;
+  for (size_t i = 0; i < j.size(); ++i) {
+    auto scope = ctx.EnterIndex(i);
+    ok = DecodeFloat(j[i], ctx, out[i]) && ok;
+  }
+  return ok;
 }
 
 // A tangent may be infinite (a step); JSON has no infinity, so data writes "inf" or "-inf".
@@ -89,7 +102,7 @@ void RegisterVector(const char* kind, const char* expected) {
       kind,
       [expected](const json& j, DecodeContext& ctx, V& out) {
         float values[N] = {};
-        if (!ReadFloats(j, N, values)) return ctx.Fail(ExpectedButGot(expected, j));
+        if (!DecodeFloats(j, ctx, expected, values, N)) return false;
         for (size_t i = 0; i < N; ++i) out[static_cast<typename V::length_type>(i)] = values[i];
         return true;
       },
@@ -109,7 +122,7 @@ bool DecodeCurve(const json& j, DecodeContext& ctx, Curve& out) {
   bool ok = true;
   for (const auto& [key, value] : j.items()) {
     if (key != "keys") {
-      ctx.Problem("unknown key '" + key + "' in a curve (expected only \"keys\")");
+      ctx.Problem("unknown key " + Quoted(key) + " in a curve (expected only \"keys\")");
       ok = false;
     }
   }
@@ -155,7 +168,7 @@ bool DecodeGradient(const json& j, DecodeContext& ctx, Gradient& out) {
   bool ok = true;
   for (const auto& [key, value] : j.items()) {
     if (key != "colors" && key != "alphas") {
-      ctx.Problem("unknown key '" + key + "' in a gradient (expected \"colors\" and \"alphas\")");
+      ctx.Problem("unknown key " + Quoted(key) + " in a gradient (expected \"colors\" and \"alphas\")");
       ok = false;
     }
   }
@@ -205,7 +218,7 @@ const std::string* AssetPathIn(const json& j, DecodeContext& ctx, std::string_vi
   }
   const std::string& path = j.get_ref<const std::string&>();
   if (!Resources::IsSafePath(path)) {
-    ctx.Problem(std::string(kind) + " path '" + path + "' must be relative to the assets folder, without '..'");
+    ctx.Problem(std::string(kind) + " path " + Quoted(path) + " must be relative to the assets folder, without '..'");
     return nullptr;
   }
   return &path;
@@ -221,10 +234,10 @@ bool DecodeTemplateRef(const json& j, DecodeContext& ctx, TemplateRef& out) {
   const std::string& path = *safe;
   out = Resources::LoadTemplate(path, ctx.Problems());
   if (out) return true;
-  if (Resources::FileExists(path + ".json")) {
-    ctx.Problem("template '" + path + "' cannot be used: its file has problems");
+  if (std::string why = Resources::FileProblem(path + ".json"); !why.empty()) {
+    ctx.Problem("missing template " + Quoted(path) + " (" + why + ")");
   } else {
-    ctx.Problem("missing template '" + path + "' (no file " + path + ".json)");
+    ctx.Problem("template " + Quoted(path) + " cannot be used: its file has problems");
   }
   return false;
 }
@@ -240,7 +253,7 @@ bool DecodeTextAsset(const json& j, DecodeContext& ctx, TextAsset& out) {
   std::string error;
   auto text = Resources::ReadFile(path, &error);
   if (!text) {
-    ctx.Problem("missing text file '" + path + "' (" + error + ")");
+    ctx.Problem("missing text file " + Quoted(path) + " (" + error + ")");
     return false;
   }
   if (text->rfind("\xEF\xBB\xBF", 0) == 0) text->erase(0, 3);
@@ -292,8 +305,7 @@ void RegisterDataTypes() {
   RegisterCodec<float>(
       "number",
       [](const json& j, DecodeContext& ctx, float& out) {
-        if (!ReadFloat(j, out)) return ctx.Fail(ExpectedButGot("a number", j));
-        return true;
+        return DecodeFloat(j, ctx, out);
       },
       [](const float& v) { return FloatJson(v); });
 
@@ -323,10 +335,16 @@ void RegisterDataTypes() {
       "colour [r, g, b] or [r, g, b, a]",
       [](const json& j, DecodeContext& ctx, Color& out) {
         float v[4] = {0.f, 0.f, 0.f, 1.f};
-        if (!j.is_array() || (j.size() != 3 && j.size() != 4) || !ReadFloats(j, j.size(), v))
-          return ctx.Fail(ExpectedButGot("a colour [r, g, b] or [r, g, b, a]", j));
+        if (!DecodeFloats(j, ctx, "a colour [r, g, b] or [r, g, b, a]", v, 3, 4)) return false;
+        // Lighting adds and multiplies channels; below 0 they turn dark surfaces into holes.
+        bool ok = true;
+        for (size_t i = 0; i < j.size(); ++i) {
+          if (v[i] >= 0.f) continue;
+          auto scope = ctx.EnterIndex(i);
+          ok = ctx.Fail("a colour channel must not be negative, got " + j[i].dump());
+        }
         out = Color{v[0], v[1], v[2], v[3]};
-        return true;
+        return ok;
       },
       [](const Color& c) { return json::array({FloatJson(c.r), FloatJson(c.g), FloatJson(c.b), FloatJson(c.a)}); });
 
@@ -334,7 +352,7 @@ void RegisterDataTypes() {
       "rotation [x, y, z] in Euler degrees",
       [](const json& j, DecodeContext& ctx, Quat& out) {
         float v[3] = {};
-        if (!ReadFloats(j, 3, v)) return ctx.Fail(ExpectedButGot("a rotation [x, y, z] in Euler degrees", j));
+        if (!DecodeFloats(j, ctx, "a rotation [x, y, z] in Euler degrees", v, 3)) return false;
         out = Euler(v[0], v[1], v[2]);
         return true;
       },

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/FieldLimitCheck.h"
 #include "engine/data/Resources.h"
 #include "engine/data/TemplateFile.h"
 #include "engine/data/ValueCodec.h"
@@ -44,7 +45,7 @@ GameObject* ObjectBuilder::CreateCopy(const ObjectDescription& description, Tran
   DecodeContext ctx(*problems_, file_);
   auto scope = ctx.EnterObject(description.path);
   if (!Resources::IsSafePath(templatePath)) {
-    ctx.Problem("template path '" + templatePath + "' must be relative to the assets folder, without '..'");
+    ctx.Problem("template path " + Quoted(templatePath) + " must be relative to the assets folder, without '..'");
     return nullptr;
   }
   if (std::find(templateStack_.begin(), templateStack_.end(), templatePath) != templateStack_.end()) {
@@ -58,10 +59,10 @@ GameObject* ObjectBuilder::CreateCopy(const ObjectDescription& description, Tran
   TemplateRef loaded = Resources::LoadTemplate(templatePath, *problems_);
   auto source = std::dynamic_pointer_cast<const TemplateFile>(loaded);
   if (!source) {
-    if (Resources::FileExists(templatePath + ".json")) {
-      ctx.Problem("template '" + templatePath + "' cannot be used: its file has problems");
+    if (std::string why = Resources::FileProblem(templatePath + ".json"); !why.empty()) {
+      ctx.Problem("missing template " + Quoted(templatePath) + " (" + why + ")");
     } else {
-      ctx.Problem("missing template '" + templatePath + "' (no file " + templatePath + ".json)");
+      ctx.Problem("template " + Quoted(templatePath) + " cannot be used: its file has problems");
     }
     return nullptr;
   }
@@ -136,7 +137,7 @@ void ObjectBuilder::AddOverrides(const ObjectDescription& description, GameObjec
       start = slash == std::string::npos ? override.path.size() : slash + 1;
       Transform* child = target->GetTransform().Find(name);
       if (!child) {
-        ctx.Problem("override path '" + override.path + "': no child '" + name + "' under '" + targetPath + "'");
+        ctx.Problem("override path " + Quoted(override.path) + ": no child " + Quoted(name) + " under '" + targetPath + "'");
         target = nullptr;
         break;
       }
@@ -164,7 +165,7 @@ void ObjectBuilder::AddId(const std::string& id, IdTarget target, const std::str
   if (const IdTarget* existing = ids_.Find(id)) {
     DecodeContext ctx(*problems_, file_);
     auto scope = ctx.EnterObject(path);
-    ctx.Problem("duplicate id '" + id + "' (also used by " + existing->objectPath + ")");
+    ctx.Problem("duplicate id " + Quoted(id) + " (also used by " + existing->objectPath + ")");
     return;
   }
   ids_.Add(id, std::move(target));
@@ -179,13 +180,26 @@ void ObjectBuilder::Finish() {
       const FieldInfo* field = entry.type->FindField(name);
       if (!field) continue;  // reported while parsing
       auto fieldScope = ctx.EnterField(name);
-      DecodeField(*field->type, value, ctx, field->address(*entry.component));
+      if (!CheckEntryCount(*field, value, ctx)) continue;
+      void* member = field->address(*entry.component);
+      if (DecodeField(*field->type, value, ctx, member)) CheckBounds(*field, member, ctx);
       if (record_) record_->fields.push_back({entry.component, field});
     }
     if (entry.enabled) {
       entry.component->SetEnabled(*entry.enabled);
       if (record_) record_->enabled.push_back({entry.component, *entry.enabled});
     }
+  }
+  // The types' own rules, once every value of the file is in place (a rule may look at what a reference
+  // names). A component given values twice (its own, then an override) is checked once.
+  std::vector<const Behaviour*> checked;
+  for (const PendingFields& entry : pending_) {
+    if (entry.type->Checks().empty()) continue;
+    if (std::find(checked.begin(), checked.end(), entry.component) != checked.end()) continue;
+    checked.push_back(entry.component);
+    auto objectScope = ctx.EnterObject(entry.objectPath);
+    auto componentScope = ctx.EnterComponent(entry.type->Name());
+    for (const TypeCheck& check : entry.type->Checks()) check(*entry.component, ctx);
   }
   pending_.clear();
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/JsonReader.h"
 #include "engine/data/ValueCodec.h"
 
 namespace burrow::engine {
@@ -82,7 +83,7 @@ nlohmann::json ReadFields(const nlohmann::json& object, const TypeInfo* type, De
   if (!type) return kept;
   for (const auto& [name, value] : it->items()) {
     if (!type->FindField(name)) {
-      auto scope = ctx.EnterField(name);
+      auto scope = ctx.EnterField(ShortText(name));
       ctx.Problem("unknown field (" + KnownFields(*type) + ")");
       continue;
     }
@@ -115,12 +116,12 @@ void ReadComponents(const nlohmann::json& object, ObjectDescription& out, Decode
       if (!entry.contains("type")) ctx.Problem("components[" + std::to_string(i) + "]: missing 'type'");
       continue;
     }
-    auto scope = ctx.EnterComponent(*typeName);
+    auto scope = ctx.EnterComponent(ShortText(*typeName));
     ComponentDescription component;
     component.typeName = *typeName;
     component.type = ReadType(*typeName, ctx);
     for (const auto& [key, value] : entry.items())
-      if (!IsOneOf(key, kComponentKeys)) ctx.Problem("unknown key '" + key + "' (a component has: " + JoinKeys(kComponentKeys) + ")");
+      if (!IsOneOf(key, kComponentKeys)) ctx.Problem("unknown key " + Quoted(key) + " (a component has: " + JoinKeys(kComponentKeys) + ")");
     component.id = ReadString(entry, "id", ctx).value_or("");
     component.enabled = ReadBool(entry, "enabled", ctx).value_or(true);
     component.fields = ReadFields(entry, component.type, ctx);
@@ -153,13 +154,13 @@ void ReadOverrides(const nlohmann::json& object, ObjectDescription& out, DecodeC
       if (!entry.contains("component")) ctx.Problem(label + ": missing 'component'");
       continue;
     }
-    std::string overridePath = override.path.empty() ? out.path : out.path + "/" + override.path;
+    std::string overridePath = override.path.empty() ? out.path : out.path + "/" + ShortText(override.path);
     auto objectScope = ctx.EnterObject(overridePath);
-    auto scope = ctx.EnterComponent(*componentName);
+    auto scope = ctx.EnterComponent(ShortText(*componentName));
     override.componentName = *componentName;
     override.type = ReadType(*componentName, ctx);
     for (const auto& [key, value] : entry.items())
-      if (!IsOneOf(key, kOverrideKeys)) ctx.Problem("unknown key '" + key + "' (an override has: " + JoinKeys(kOverrideKeys) + ")");
+      if (!IsOneOf(key, kOverrideKeys)) ctx.Problem("unknown key " + Quoted(key) + " (an override has: " + JoinKeys(kOverrideKeys) + ")");
     override.enabled = ReadBool(entry, "enabled", ctx);
     override.fields = ReadFields(entry, override.type, ctx);
     if (override.type) out.overrides.push_back(std::move(override));
@@ -186,14 +187,15 @@ std::optional<ObjectDescription> ParseObjectDescription(const nlohmann::json& va
     out.templatePath = ReadString(value, "template", ctx).value_or("");
     out.name = ReadString(value, "name", ctx);
   }
-  std::string label = out.name ? *out.name : (out.templatePath.empty() ? "<unnamed>" : LastSegment(out.templatePath));
+  std::string label =
+      ShortText(out.name ? *out.name : (out.templatePath.empty() ? "<unnamed>" : LastSegment(out.templatePath)));
   out.path = parentPath.empty() ? label : parentPath + "/" + label;
   auto scope = ctx.EnterObject(out.path);
 
   if (!out.name && out.templatePath.empty() && !value.contains("name")) ctx.Problem("missing 'name'");
   if (value.contains("template") && out.templatePath.empty()) ctx.Problem("'template' must name a template file");
   for (const auto& [key, v] : value.items())
-    if (!IsOneOf(key, kObjectKeys)) ctx.Problem("unknown key '" + key + "' (an object has: " + JoinKeys(kObjectKeys) + ")");
+    if (!IsOneOf(key, kObjectKeys)) ctx.Problem("unknown key " + Quoted(key) + " (an object has: " + JoinKeys(kObjectKeys) + ")");
 
   out.id = ReadString(value, "id", ctx).value_or("");
   if (value.contains("id") && out.id.empty() && value.at("id").is_string()) ctx.Problem("'id' must not be empty");
@@ -236,28 +238,18 @@ std::optional<nlohmann::json> ParseJsonText(std::string_view text, DecodeContext
     ctx.Problem("malformed JSON: NUL byte at offset " + std::to_string(nul) + " (a text file holds none)");
     return std::nullopt;
   }
-  try {
-    // Values nested deeper than any real file are dropped while parsing: copying or printing them would
-    // recurse that deep.
-    bool tooDeep = false;
-    auto limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-      if (depth <= kMaxJsonDepth) return true;
-      tooDeep = true;
-      return false;
-    };
-    nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), limitDepth);
-    if (!tooDeep) return document;
-    ctx.Problem("malformed JSON: values nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-  } catch (const nlohmann::json::parse_error& error) {
-    std::string what = error.what();
-    // Drop nlohmann's "[json.exception.parse_error.101] " prefix; the rest names line and column.
-    if (size_t close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      what.erase(0, close + 2);
-    ctx.Problem("malformed JSON: " + what);
-  } catch (const std::exception& error) {
-    ctx.Problem(std::string("malformed JSON: ") + error.what());
+  JsonReadResult read = ReadJson(text, kMaxJsonDepth);
+  if (!read.document) {
+    ctx.Problem("malformed JSON: " + read.syntaxError);
+    return std::nullopt;
   }
-  return std::nullopt;
+  // A value left out or a key given twice would change what the file means without a word: refused.
+  for (const JsonReadNote& note : read.notes) {
+    auto scope = ctx.EnterField(note.path);
+    ctx.Problem("malformed JSON: " + note.message);
+  }
+  if (!read.notes.empty()) return std::nullopt;
+  return std::move(read.document);
 }
 
 }  // namespace burrow::engine

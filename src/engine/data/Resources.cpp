@@ -44,15 +44,39 @@ bool Resources::IsSafePath(std::string_view path) {
   return true;
 }
 
+std::string Resources::FileProblem(std::string_view relativePath) {
+  if (!IsSafePath(relativePath)) return "'" + std::string(relativePath) + "' is not a path inside the assets folder";
+  const std::string name(relativePath);
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(AssetsFolder() / name, ec);
+  if (ec && ec != std::errc::no_such_file_or_directory) {
+    if (ec == std::errc::too_many_symbolic_link_levels) return name + " is a loop of symbolic links";
+    return "cannot look at " + name + ": " + ec.message();
+  }
+  switch (status.type()) {
+    case std::filesystem::file_type::regular: return "";
+    case std::filesystem::file_type::not_found: return "no file " + name;
+    case std::filesystem::file_type::directory: return name + " is a folder, not a file";
+    case std::filesystem::file_type::fifo: return name + " is a FIFO, not a file";
+    case std::filesystem::file_type::socket: return name + " is a socket, not a file";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character: return name + " is a device, not a file";
+    default: return name + " is not a regular file";
+  }
+}
+
 std::optional<std::string> Resources::ReadFile(std::string_view relativePath, std::string* error) {
   auto fail = [&](std::string why) -> std::optional<std::string> {
     if (error) *error = std::move(why);
     return std::nullopt;
   };
-  if (!IsSafePath(relativePath)) return fail("'" + std::string(relativePath) + "' is not a path inside the assets folder");
+  if (std::string problem = FileProblem(relativePath); !problem.empty()) return fail(std::move(problem));
   std::filesystem::path full = AssetsFolder() / std::string(relativePath);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(full, ec)) return fail("no file " + std::string(relativePath));
+  const uintmax_t size = std::filesystem::file_size(full, ec);
+  if (!ec && size > kMaxFileBytes)
+    return fail(std::string(relativePath) + " holds " + std::to_string(size >> 20) + " MB; an asset file may hold at most " +
+                std::to_string(kMaxFileBytes >> 20) + " MB");
   std::ifstream in(full, std::ios::binary);
   if (!in) return fail("cannot open " + std::string(relativePath));
   std::ostringstream text;
@@ -61,11 +85,7 @@ std::optional<std::string> Resources::ReadFile(std::string_view relativePath, st
   return std::move(text).str();
 }
 
-bool Resources::FileExists(std::string_view relativePath) {
-  if (!IsSafePath(relativePath)) return false;
-  std::error_code ec;
-  return std::filesystem::is_regular_file(AssetsFolder() / std::string(relativePath), ec);
-}
+bool Resources::FileExists(std::string_view relativePath) { return FileProblem(relativePath).empty(); }
 
 TemplateRef Resources::LoadTemplate(std::string_view assetPath, ProblemList& problems) {
   ResourceState& state = State();
@@ -94,8 +114,8 @@ TemplateRef LoadLogged(std::string_view kind, std::string_view asked, const std:
   std::string fileName = assetPath + ".json";
   if (!Resources::IsSafePath(fileName)) {
     Log::Error(label + " couldn't be loaded: not a path inside the assets folder");
-  } else if (!Resources::FileExists(fileName)) {
-    Log::Error(label + " couldn't be loaded: no file " + fileName);
+  } else if (std::string why = Resources::FileProblem(fileName); !why.empty()) {
+    Log::Error(label + " couldn't be loaded: " + why);
   } else {
     Log::Error(label + " couldn't be loaded: its file has problems");
     problems.LogAll();

@@ -51,7 +51,7 @@ std::vector<std::string> SceneLoader::ReadBuildList(ProblemList& problems) {
     return names;
   }
   for (const auto& [key, value] : document->items())
-    if (key != "scenes") ctx.Problem("unknown key '" + key + "' (build.json has only \"scenes\")");
+    if (key != "scenes") ctx.Problem("unknown key " + Quoted(key) + " (build.json has only \"scenes\")");
   auto it = document->find("scenes");
   if (it == document->end()) {
     ctx.Problem("missing 'scenes'");
@@ -72,11 +72,11 @@ std::vector<std::string> SceneLoader::ReadBuildList(ProblemList& problems) {
     }
     std::string name = entry.get<std::string>();
     if (!IsValidSceneName(name)) {
-      ctx.Problem("'" + name + "' is not a scene name (letters, digits, '_', '-', '.', '/')");
+      ctx.Problem(Quoted(name) + " is not a scene name (letters, digits, '_', '-', '.', '/')");
     } else if (std::find(names.begin(), names.end(), name) != names.end()) {
-      ctx.Problem("scene '" + name + "' is listed twice");
-    } else if (!Resources::FileExists(SceneFile(name))) {
-      ctx.Problem("scene '" + name + "' has no file " + SceneFile(name));
+      ctx.Problem("scene " + Quoted(name) + " is listed twice");
+    } else if (std::string why = Resources::FileProblem(SceneFile(name)); !why.empty()) {
+      ctx.Problem("scene " + Quoted(name) + ": " + why);
     } else {
       names.push_back(std::move(name));
     }
@@ -106,21 +106,33 @@ bool SceneLoader::Build(World& world, Scene& scene) {
 
 bool SceneLoader::BuildScene(World& world, Scene& scene, std::string_view name, ProblemList& problems,
                              bool validateOnly) {
+  if (!IsValidSceneName(name)) {
+    problems.Add(LoadProblem{"", "", "", Quoted(name) + " is not a scene name"});
+    return false;
+  }
+  const std::string file = SceneFile(name);
+  std::string error;
+  auto text = Resources::ReadFile(file, &error);
+  if (!text) {
+    problems.Add(LoadProblem{file, "", "", "missing file (" + error + ")"});
+    return false;
+  }
+  return BuildSceneText(world, scene, name, *text, problems, validateOnly);
+}
+
+bool SceneLoader::BuildSceneText(World& world, Scene& scene, std::string_view name, std::string_view text,
+                                 ProblemList& problems, bool validateOnly) {
   std::string file = SceneFile(name);
   ProblemList found;
   DecodeContext ctx(found, file);
-  if (!IsValidSceneName(name)) {
-    problems.Add(LoadProblem{"", "", "", "'" + std::string(name) + "' is not a scene name"});
-    return false;
-  }
-  auto document = ReadDocument(file, ctx);
+  auto document = ParseJsonText(text, ctx);
   std::vector<ObjectDescription> roots;
   if (document) {
     if (!document->is_object()) {
       ctx.Problem(ExpectedButGot("a scene {\"objects\": [...]}", *document));
     } else {
       for (const auto& [key, value] : document->items())
-        if (key != "objects") ctx.Problem("unknown key '" + key + "' (a scene has only \"objects\")");
+        if (key != "objects") ctx.Problem("unknown key " + Quoted(key) + " (a scene has only \"objects\")");
       if (auto it = document->find("objects"); it != document->end()) {
         if (!it->is_array()) {
           ctx.Problem("'objects': " + ExpectedButGot("an array of objects", *it));

@@ -53,6 +53,9 @@ class SceneLoader final : public SceneSource {
   // Builds scenes/<name>.json into `scene`, reporting to `problems`; on problems nothing built remains.
   static bool BuildScene(World& world, Scene& scene, std::string_view name, ProblemList& problems,
                          bool validateOnly = false);
+  // The same from the file's text, already read; `name` only names the problems.
+  static bool BuildSceneText(World& world, Scene& scene, std::string_view name, std::string_view text,
+                             ProblemList& problems, bool validateOnly = false);
   // A scene name may hold letters, digits, '_', '-', '.' and '/' between path segments, nothing else.
   static bool IsValidSceneName(std::string_view name);
   static std::string SceneFile(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }

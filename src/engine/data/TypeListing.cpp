@@ -2,6 +2,7 @@
 
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/data/FieldLimitCheck.h"
 #include "engine/data/ValueCodec.h"
 
 namespace burrow::engine {
@@ -18,6 +19,8 @@ void WriteTypeListing(std::ostream& out) {
         if (auto value = EncodeField(*field.type, field.address(*prototype)))
           out << " = " << value->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
       }
+      if (field.limits.BoundsValues()) out << " (" << DescribeBounds(field.limits) << ")";
+      if (field.limits.BoundsEntries()) out << " (at most " << field.limits.maxEntries << " entries)";
       if (!field.doc.empty()) out << "  -- " << field.doc;
       out << '\n';
     }

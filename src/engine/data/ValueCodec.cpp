@@ -2,7 +2,9 @@
 
 #include <cxxabi.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -13,7 +15,8 @@
 namespace burrow::engine {
 namespace {
 
-constexpr size_t kMaxQuotedLength = 40;
+constexpr size_t kMaxQuotedLength = 40;  // a string value described in a message
+constexpr size_t kMaxEchoedLength = 80;  // names, keys and ids echoed in a message
 
 std::string Demangle(const char* name) {
   int status = 0;
@@ -98,7 +101,7 @@ bool DecodeEnum(const EnumInfo& info, const nlohmann::json& value, DecodeContext
       WriteEnum(info, *v, out);
       return true;
     }
-    ctx.Problem("unknown " + info.typeName + " '" + name + "' (expected one of " + EnumNames(info) + ")");
+    ctx.Problem("unknown " + info.typeName + " " + Quoted(name) + " (expected one of " + EnumNames(info) + ")");
     return false;
   }
   if (value.is_number_integer()) {
@@ -122,7 +125,7 @@ const IdTarget* FindReferenced(const nlohmann::json& value, DecodeContext& ctx, 
   }
   const std::string& id = value.get_ref<const std::string&>();
   const IdTarget* target = ctx.FindId(id);
-  if (!target) ctx.Problem("dangling reference '" + id + "' (no object or component has this id)");
+  if (!target) ctx.Problem("dangling reference " + Quoted(id) + " (no object or component has this id)");
   return target;
 }
 
@@ -153,7 +156,7 @@ bool DecodeComponentRef(const FieldType& type, const nlohmann::json& value, Deco
       ref = ComponentRefBase(target->component);
       return true;
     }
-    ctx.Problem("reference '" + id + "' names " + WithArticle(ComponentTypeName(*target->component)) +
+    ctx.Problem("reference " + Quoted(id) + " names " + WithArticle(ComponentTypeName(*target->component)) +
                 " component, expected " + expected);
     return false;
   }
@@ -163,7 +166,7 @@ bool DecodeComponentRef(const FieldType& type, const nlohmann::json& value, Deco
       return true;
     }
   }
-  ctx.Problem("reference '" + id + "' names object '" + target->objectPath + "', which has no " +
+  ctx.Problem("reference " + Quoted(id) + " names object '" + target->objectPath + "', which has no " +
               ReferencedTypeName(type) + " component");
   return false;
 }
@@ -187,6 +190,29 @@ void CodecRegistry::MarkHoldsReferences(std::type_index type) {
 const ValueCodec* CodecRegistry::Find(std::type_index type) const {
   auto it = codecs_.find(type);
   return it == codecs_.end() ? nullptr : &it->second;
+}
+
+bool JsonToFloat(const nlohmann::json& j, float& out) {
+  if (!j.is_number()) return false;
+  const double v = j.get<double>();
+  if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(v);
+  return true;
+}
+
+std::string ShortText(std::string_view text) {
+  if (text.size() <= kMaxEchoedLength) return std::string(text);
+  size_t cut = kMaxEchoedLength;
+  // Never end inside a UTF-8 sequence.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string Quoted(std::string_view text) {
+  if (text.size() <= kMaxEchoedLength) return "'" + std::string(text) + "'";
+  std::string shortened = ShortText(text);
+  size_t end = shortened.rfind("... (");
+  return "'" + shortened.substr(0, end) + "'" + shortened.substr(end);
 }
 
 std::string DescribeJson(const nlohmann::json& value) {

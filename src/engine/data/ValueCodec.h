@@ -92,6 +92,14 @@ const ValueCodec& RegisterCodec(std::string kindName, Decode decode, Encode enco
   return CodecRegistry::Instance().Register<T>(std::move(kindName), std::move(decode), std::move(encode));
 }
 
+// A finite JSON number that fits a float, for readers of their own file formats; false for anything else.
+bool JsonToFloat(const nlohmann::json& j, float& out);
+
+// Text from a file as a message shows it: cut short when long (with its size), so a damaged file cannot
+// fill the log with megabytes. ShortText("abc") == "abc"; Quoted("abc") == "'abc'".
+std::string ShortText(std::string_view text);
+std::string Quoted(std::string_view text);
+
 // "expected a vector3 [x, y, z], got a string \"up\"".
 std::string ExpectedButGot(std::string_view expected, const nlohmann::json& got);
 // A short description of a JSON value for messages: "a string \"up\"", "an array of 2", "null".

@@ -7,7 +7,7 @@ namespace burrow::engine {
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& type) {
   type.Inherit<Collider>();
-  type.Field("size", &BoxCollider::size_, "full size along the local axes, scaled with the object");
+  type.Field("size", &BoxCollider::size_, "full size along the local axes, scaled with the object", AtLeast(0));
 }
 
 void BoxCollider::SetSize(const Vec3& size) {

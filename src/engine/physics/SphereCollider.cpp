@@ -15,7 +15,7 @@ float LargestAxis(const Vec3& scale) {
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& type) {
   type.Inherit<Collider>();
-  type.Field("radius", &SphereCollider::radius_, "local units, scaled by the largest world scale axis");
+  type.Field("radius", &SphereCollider::radius_, "local units, scaled by the largest world scale axis", AtLeast(0));
 }
 
 void SphereCollider::SetRadius(float radius) {

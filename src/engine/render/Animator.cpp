@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 
@@ -11,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Maths.h"
 #include "engine/core/World.h"
+#include "engine/data/Resources.h"
+#include "engine/data/ValueCodec.h"
 #include "engine/render/Material.h"
 #include "platform/Files.h"
 
@@ -117,15 +120,13 @@ std::shared_ptr<const Animator::Controller> Animator::Controller::Parse(const nl
       continue;
     }
     if (auto d = p.find("default"); d != p.end()) {
-      if (parameter.kind == Kind::Bool && d->is_boolean()) {
-        parameter.defaultBool = d->get<bool>();
-      } else if (parameter.kind == Kind::Int && d->is_number_integer()) {
-        parameter.defaultInt = d->get<int>();
-      } else if (parameter.kind == Kind::Float && d->is_number()) {
-        parameter.defaultFloat = d->get<float>();
-      } else {
-        problem("parameter '" + parameter.name + "' has a default that is not a " + kind);
-      }
+      const bool fitsInt = d->is_number_integer() && !(d->is_number_unsigned() && d->get<uint64_t>() > INT32_MAX) &&
+                           d->get<int64_t>() >= INT32_MIN && d->get<int64_t>() <= INT32_MAX;
+      bool read = true;
+      if (parameter.kind == Kind::Bool && d->is_boolean()) parameter.defaultBool = d->get<bool>();
+      else if (parameter.kind == Kind::Int && fitsInt) parameter.defaultInt = d->get<int>();
+      else if (parameter.kind != Kind::Float || !JsonToFloat(*d, parameter.defaultFloat)) read = false;
+      if (!read) problem("parameter '" + parameter.name + "' has a default that is not a " + kind);
     }
     parameter.nameHash = StringToHash(parameter.name);
     for (const Parameter& other : c->parameters)
@@ -187,13 +188,13 @@ std::shared_ptr<const Animator::Controller> Animator::Controller::Find(std::stri
   auto& all = Controllers();
   if (auto it = all.find(name); it != all.end()) return it->second;
   constexpr std::string_view kFolder = "animators/";
-  if (!name.starts_with(kFolder)) return fail("no controller named '" + std::string(name) + "'");
+  if (!name.starts_with(kFolder)) return fail("no controller named " + Quoted(name));
   const std::string_view shortName = name.substr(kFolder.size());
   if (shortName.empty() || shortName.find("..") != std::string_view::npos || shortName.front() == '/')
-    return fail("controller path '" + std::string(name) + "' must stay inside animators/");
+    return fail("controller path " + Quoted(name) + " must stay inside animators/");
   const std::filesystem::path file = Material::AssetRoot() / "animators" / (std::string(shortName) + ".json");
   std::string readError;
-  const auto text = platform::ReadFile(file, &readError);
+  const auto text = platform::ReadFile(file, &readError, Resources::kMaxFileBytes);
   if (!text) return fail("controller '" + std::string(name) + "': " + readError);
   const auto json = nlohmann::json::parse(*text, nullptr, false);
   if (json.is_discarded()) return fail(file.string() + ": not valid JSON");
@@ -208,6 +209,13 @@ std::shared_ptr<const Animator::Controller> Animator::Controller::Find(std::stri
 
 void Animator::Describe(TypeBuilder<Animator>& type) {
   type.Field("controller", &Animator::controller, "registered controller name");
+  // The controller is looked up when the animator starts; a missing one stops the game before it starts.
+  type.Check([](const Animator& animator, DecodeContext& ctx) {
+    std::string error;
+    if (Controller::Find(animator.controller, &error)) return;
+    auto scope = ctx.EnterField("controller");
+    ctx.Problem(error);
+  });
   type.Field("speed", &Animator::speed, "playback speed");
   type.Field("startValues", &Animator::startValues, "parameters set at creation: [{\"name\": ..., \"value\": ...}]");
   type.Method("Rebind", &Animator::Rebind);

@@ -8,8 +8,8 @@
 namespace burrow::engine {
 
 void BlobShadow::Describe(TypeBuilder<BlobShadow>& type) {
-  type.Field("radius", &BlobShadow::radius, "metres; 0 = from the mesh renderer's bounds");
-  type.Field("opacity", &BlobShadow::opacity, "0..1");
+  type.Field("radius", &BlobShadow::radius, "metres; 0 = from the mesh renderer's bounds", AtLeast(0));
+  type.Field("opacity", &BlobShadow::opacity, "", Range(0, 1));
   type.Field("groundHeight", &BlobShadow::groundHeight, "world y of the ground");
 }
 

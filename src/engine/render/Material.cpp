@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/Resources.h"
+#include "engine/data/ValueCodec.h"
 #include "platform/Files.h"
 
 namespace burrow::engine {
@@ -39,12 +40,13 @@ bool SetError(std::string* error, std::string message) {
   return false;
 }
 
+// Channels are finite and not negative: lighting multiplies them.
 bool ReadColor(const nlohmann::json& value, Color& out) {
   if (!value.is_array() || (value.size() != 3 && value.size() != 4)) return false;
-  for (const auto& v : value)
-    if (!v.is_number()) return false;
-  out = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-         value.size() == 4 ? value[3].get<float>() : 1.f};
+  float channels[4] = {0.f, 0.f, 0.f, 1.f};
+  for (size_t i = 0; i < value.size(); ++i)
+    if (!JsonToFloat(value[i], channels[i]) || channels[i] < 0.f) return false;
+  out = {channels[0], channels[1], channels[2], channels[3]};
   return true;
 }
 
@@ -71,14 +73,14 @@ std::shared_ptr<Material> Material::Load(std::string_view name, std::string* err
   if (shortName.starts_with("materials/")) shortName.remove_prefix(10);
   if (shortName.ends_with(".json")) shortName.remove_suffix(5);
   if (!IsSafeName(shortName)) {
-    SetError(error, "material name '" + std::string(name) + "' is not a path inside materials/");
+    SetError(error, "material name " + Quoted(name) + " is not a path inside materials/");
     return nullptr;
   }
   auto& cache = Cache();
   const std::filesystem::path file = AssetRoot() / "materials" / (std::string(shortName) + ".json");
   if (auto it = cache.byFile.find(file.string()); it != cache.byFile.end()) return it->second;
   std::string readError;
-  const auto text = platform::ReadFile(file, &readError);
+  const auto text = platform::ReadFile(file, &readError, Resources::kMaxFileBytes);
   if (!text) {
     SetError(error, "material '" + std::string(shortName) + "': " + readError);
     return nullptr;
@@ -105,17 +107,19 @@ std::shared_ptr<Material> Material::Load(std::string_view name, std::string* err
       }
       for (const auto& [property, v] : value.items()) {
         Color color;
-        if (v.is_number()) {
-          material->SetFloat(property, v.get<float>());
+        float number = 0.f;
+        if (JsonToFloat(v, number)) {
+          material->SetFloat(property, number);
         } else if (ReadColor(v, color)) {
           material->SetColor(property, color);
         } else {
-          SetError(error, where + "property \"" + property + "\" must be a number or a colour [r, g, b, a]");
+          SetError(error, where + "property " + Quoted(property) +
+                              " must be a number or a colour [r, g, b, a] with channels of 0 or more (at most 3.4e+38)");
           return nullptr;
         }
       }
     } else {
-      SetError(error, where + "unknown key \"" + key + "\" (expected \"shader\" or \"properties\")");
+      SetError(error, where + "unknown key " + Quoted(key) + " (expected \"shader\" or \"properties\")");
       return nullptr;
     }
   }

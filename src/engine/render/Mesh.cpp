@@ -11,6 +11,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/data/Resources.h"
+#include "engine/data/ValueCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/StickmanRig.h"
 #include "platform/Files.h"
@@ -368,7 +370,7 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view name, std::string* error) {
   const std::filesystem::path file = Material::AssetRoot() / "meshes" / (std::string(shortName) + ".json");
   if (auto it = cache.find(file.string()); it != cache.end()) return it->second;
   std::string readError;
-  const auto text = platform::ReadFile(file, &readError);
+  const auto text = platform::ReadFile(file, &readError, Resources::kMaxFileBytes);
   if (!text) return fail("mesh '" + std::string(name) + "': " + readError);
   const auto json = nlohmann::json::parse(*text, nullptr, false);
   const std::string where = file.string() + ": ";
@@ -376,18 +378,39 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view name, std::string* error) {
     return fail(where + "a mesh needs \"positions\" and \"indices\"");
   auto mesh = std::make_shared<Mesh>();
   mesh->name = std::string(shortName);
-  try {
-    for (const auto& p : json.at("positions")) mesh->positions.emplace_back(p.at(0).get<float>(), p.at(1).get<float>(), p.at(2).get<float>());
-    for (const auto& i : json.at("indices")) mesh->indices.push_back(i.get<uint32_t>());
-    if (json.contains("normals"))
-      for (const auto& n : json.at("normals")) mesh->normals.emplace_back(n.at(0).get<float>(), n.at(1).get<float>(), n.at(2).get<float>());
-    if (json.contains("uvs"))
-      for (const auto& uv : json.at("uvs")) mesh->uvs.emplace_back(uv.at(0).get<float>(), uv.at(1).get<float>());
-    if (json.contains("colors"))
-      for (const auto& c : json.at("colors"))
-        mesh->colors.push_back({c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>(), c.size() > 3 ? c.at(3).get<float>() : 1.f});
-  } catch (const nlohmann::json::exception& e) {
-    return fail(where + "bad mesh array: " + e.what());
+  // Each entry of `key` is an array of `size` finite numbers (or `otherSize`); the first bad one is named.
+  std::string bad;
+  auto readRows = [&](const char* key, size_t size, size_t otherSize, auto&& add) {
+    if (!bad.empty() || !json.contains(key)) return;
+    const nlohmann::json& rows = json.at(key);
+    if (!rows.is_array()) {
+      bad = std::string("\"") + key + "\" must be an array";
+      return;
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const nlohmann::json& row = rows[i];
+      float v[4] = {0.f, 0.f, 0.f, 1.f};
+      bool ok = row.is_array() && (row.size() == size || row.size() == otherSize);
+      for (size_t k = 0; ok && k < row.size(); ++k) ok = JsonToFloat(row[k], v[k]);
+      if (!ok) {
+        bad = std::string(key) + "[" + std::to_string(i) + "] must be " + std::to_string(size) +
+              " finite numbers of at most 3.4e+38";
+        return;
+      }
+      add(v);
+    }
+  };
+  readRows("positions", 3, 3, [&](const float* v) { mesh->positions.emplace_back(v[0], v[1], v[2]); });
+  readRows("normals", 3, 3, [&](const float* v) { mesh->normals.emplace_back(v[0], v[1], v[2]); });
+  readRows("uvs", 2, 2, [&](const float* v) { mesh->uvs.emplace_back(v[0], v[1]); });
+  readRows("colors", 3, 4, [&](const float* v) { mesh->colors.push_back({v[0], v[1], v[2], v[3]}); });
+  if (!bad.empty()) return fail(where + "bad mesh array: " + bad);
+  const nlohmann::json& indices = json.at("indices");
+  if (!indices.is_array()) return fail(where + "\"indices\" must be an array");
+  for (const auto& i : indices) {
+    if (!i.is_number_unsigned() || i.get<uint64_t>() > UINT32_MAX)
+      return fail(where + "an index must be a whole number from 0 up, got " + DescribeJson(i));
+    mesh->indices.push_back(i.get<uint32_t>());
   }
   if (mesh->indices.size() % 3 != 0) return fail(where + "the index count must be a multiple of 3");
   for (uint32_t i : mesh->indices)

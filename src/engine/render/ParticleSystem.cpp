@@ -22,14 +22,15 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& type) {
   type.Field("startSizeRandomness", &ParticleSystem::startSizeRandomness, "0..1");
   type.Field("startColor", &ParticleSystem::startColor);
   type.Field("gravityModifier", &ParticleSystem::gravityModifier, "times 9.81 m/s^2 down");
-  type.Field("rateOverTime", &ParticleSystem::rateOverTime, "particles per second");
-  type.Field("bursts", &ParticleSystem::bursts, "[{\"time\": s, \"count\": n}]");
+  type.Field("rateOverTime", &ParticleSystem::rateOverTime, "particles per second", Range(0, 100000));
+  type.Field("bursts", &ParticleSystem::bursts, "[{\"time\": s, \"count\": n}]", Entries(100));
   type.Field("shape", &ParticleSystem::shape);
   type.Field("shapeAngle", &ParticleSystem::shapeAngle, "cone half-angle, degrees");
   type.Field("shapeRadius", &ParticleSystem::shapeRadius, "metres");
   type.Field("sizeOverLifetime", &ParticleSystem::sizeOverLifetime, "size multiplier over 0..1 of life");
   type.Field("colorOverLifetime", &ParticleSystem::colorOverLifetime, "colour multiplier over 0..1 of life");
-  type.Field("maxParticles", &ParticleSystem::maxParticles);
+    // Every live particle is simulated and drawn each frame.
+  type.Field("maxParticles", &ParticleSystem::maxParticles, "", Range(0, 10000));
   type.Field("destroyOnFinish", &ParticleSystem::destroyOnFinish, "destroy the object once finished");
   type.Method("Play", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Play));
   type.Method("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Stop));

@@ -40,8 +40,9 @@ void RegisterRenderTypes() {
         const bool ok = j.is_object() && j.contains("count") && j["count"].is_number_integer() &&
                         (!j.contains("time") || j["time"].is_number()) && j.size() <= 2;
         if (!ok) return ctx.Problem(ExpectedButGot("a burst {\"time\": seconds, \"count\": n}", j)), false;
-        out.count = j["count"].get<int>();
-        out.time = j.value("time", 0.f);
+        if (!DecodeValue(j["count"], ctx, out.count)) return false;
+        out.time = 0.f;
+        if (j.contains("time") && !DecodeValue(j["time"], ctx, out.time)) return false;
         if (out.count < 0) return ctx.Problem("a burst count must not be negative"), false;
         return true;
       },
@@ -54,8 +55,11 @@ void RegisterRenderTypes() {
                         j.contains("value") && (j["value"].is_number() || j["value"].is_boolean());
         if (!ok) return ctx.Problem(ExpectedButGot("{\"name\": parameter, \"value\": number}", j)), false;
         out.name = j["name"].get<std::string>();
-        out.value = j["value"].is_boolean() ? (j["value"].get<bool>() ? 1.f : 0.f) : j["value"].get<float>();
-        return true;
+        if (j["value"].is_boolean()) {
+          out.value = j["value"].get<bool>() ? 1.f : 0.f;
+          return true;
+        }
+        return DecodeValue(j["value"], ctx, out.value);
       },
       [](const Animator::StartValue& v) { return nlohmann::json{{"name", v.name}, {"value", v.value}}; });
 

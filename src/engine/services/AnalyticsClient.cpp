@@ -64,11 +64,16 @@ bool AnalyticsClient::SendEventsBuffer() {
       lines += '\n';
     }
     std::string error;
+    size_t torn = 0;
     if (!platform::EnsureDirectory(*folder_, &error) ||
-        !platform::AppendLinesToFile(*folder_ / kFileName, lines, &error)) {
-      Log::Error("Analytics events not written (" + std::to_string(queue_.size()) + " kept queued): " + error);
+        !platform::AppendLinesToFile(*folder_ / kFileName, lines, &error, &torn)) {
+      writeFailures_.Failed(error, std::to_string(queue_.size()) + " kept queued");
       return false;
     }
+    if (torn > 0)
+      Log::Warning("The analytics log ended in a torn line (" + std::to_string(torn) +
+                   " bytes, from a run that stopped while writing); cut it off before appending");
+    writeFailures_.Succeeded();
   } else {
     sent_.insert(sent_.end(), std::make_move_iterator(queue_.begin()), std::make_move_iterator(queue_.end()));
   }

@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/services/RepeatedFailureLog.h"
+
 namespace burrow::engine {
 
 // A string literal becomes a string; a double does not convert, so floats are written 4.f or static_cast<float>.
@@ -27,7 +29,8 @@ struct AnalyticsRecord {
 // One line of analytics.jsonl:
 //   {"time":"2026-12-23T03:04:05.123Z","event":"level_start","params":{"level_number":1,"ratio":4.0,...}}
 // Integers are JSON integers, floats always carry a decimal point (non-finite floats become null), booleans and
-// strings are themselves. A reader should skip a line that does not parse: a crash mid-append can leave one.
+// strings are themselves. Lines are written whole or not at all; a torn last line left by a crash mid-append is
+// cut off before the next append.
 //
 // Main thread only. The queue holds at most `queueLimit` events; beyond that the oldest are dropped, with one
 // warning until the queue is next sent.
@@ -48,8 +51,8 @@ class AnalyticsClient {
 
   void ReportEvent(std::string_view name, AnalyticsParams params);
   void ReportEvent(std::string_view name);
-  // Writes every queued event now. On failure logs an error naming the file, keeps the events queued and returns
-  // false; the next send tries them again.
+  // Writes every queued event now. On failure keeps the events queued and returns false, logging an error naming
+  // the file the first time and whenever the reason changes; the next send tries them again.
   bool SendEventsBuffer();
   // The same as SendEventsBuffer; the app calls it at exit.
   bool Flush() { return SendEventsBuffer(); }
@@ -75,6 +78,7 @@ class AnalyticsClient {
   std::deque<AnalyticsRecord> queue_ = {};
   std::vector<AnalyticsRecord> sent_ = {};
   std::size_t droppedSinceSend_ = 0;
+  RepeatedFailureLog writeFailures_{"Analytics events not written", "Analytics events are written again"};
 };
 
 }  // namespace burrow::engine

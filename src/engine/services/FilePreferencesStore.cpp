@@ -3,10 +3,14 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/data/JsonReader.h"
+#include "engine/data/ValueCodec.h"
+#include "engine/ui/Utf8.h"
 #include "platform/Files.h"
 
 namespace burrow::engine {
@@ -44,39 +48,80 @@ FilePreferencesStore::FilePreferencesStore(const fs::path& dataFolder) : path_(d
 
 void FilePreferencesStore::Load() {
   std::error_code ec;
-  if (!fs::exists(path_, ec) && !ec) return;  // fresh installation
+  if (fs::symlink_status(path_, ec).type() == fs::file_type::not_found) return;  // fresh installation
 
   std::string error;
-  std::optional<std::string> text = platform::ReadFile(path_, &error);
+  std::optional<std::string> text = platform::ReadFile(path_, &error, kMaxFileBytes);
   if (!text) return MoveAside(error);
-  try {
-    json parsed = json::parse(*text);
-    if (!parsed.is_object()) return MoveAside(std::string("top level is ") + parsed.type_name() + ", not an object");
-    document_ = std::move(parsed);
-  } catch (const json::exception& e) {
-    MoveAside(e.what());
+  // A stray byte that is not UTF-8 would fail the whole parse; as U+FFFD it costs only the string it is in.
+  bool malformedText = false;
+  const std::string readable = utf8::WithMalformedReplaced(*text, &malformedText);
+  JsonReadResult read = ReadJson(readable, kMaxDepth);
+  if (!read.document) return MoveAside(read.syntaxError);
+  if (!read.document->is_object())
+    return MoveAside(std::string("top level is ") + read.document->type_name() + ", not an object");
+
+  std::set<std::string> lost;
+  std::string damage;
+  auto lose = [&](const std::string& key, const std::string& why) {
+    if (!lost.insert(key).second) return;
+    damage += (damage.empty() ? "" : "; ") + ShortText(key) + ": " + why;
+  };
+  for (const JsonReadNote& note : read.notes) {
+    if (note.kind == JsonReadNote::Kind::KeyTwice) {
+      Log::Warning("Preferences file '" + path_.string() + "': " + note.message + "; the last one counts");
+    } else if (!note.topKey.empty()) {
+      lose(note.topKey, note.message);
+    }
   }
+  if (malformedText) {
+    for (const auto& [key, value] : read.document->items())
+      if (value.is_string() && value.get_ref<const std::string&>().find("\xEF\xBF\xBD") != std::string::npos)
+        lose(key, "not UTF-8 text");
+  }
+  for (const std::string& key : lost) read.document->erase(key);
+  document_ = std::move(*read.document);
+  if (!damage.empty()) KeepAsideAndRewrite(*text, damage);
 }
 
-void FilePreferencesStore::MoveAside(const std::string& reason) {
+fs::path FilePreferencesStore::AsideName() const {
   const std::string base = path_.string() + ".corrupt-" + Clock::ToCompact(Clock::Now());
-  std::string error;
   for (int n = 1; n < 1000; ++n) {
     fs::path aside = n == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
     std::error_code ec;
-    if (fs::exists(aside, ec) || ec) continue;
-    if (platform::RenameNoReplace(path_, aside, &error)) {
-      movedAside_ = aside;
-      Log::Error("Preferences file '" + path_.string() + "' is damaged (" + reason + "); moved it to '" +
-                 aside.string() + "' and starting from defaults");
-      return;
-    }
-    if (!fs::exists(aside, ec)) break;  // the name was not the problem
+    if (fs::symlink_status(aside, ec).type() == fs::file_type::not_found) return aside;
+  }
+  return {};
+}
+
+void FilePreferencesStore::MoveAside(const std::string& reason) {
+  std::string error = "no free name next to it";
+  const fs::path aside = AsideName();
+  if (!aside.empty() && platform::RenameNoReplace(path_, aside, &error)) {
+    movedAside_ = aside;
+    Log::Error("Preferences file '" + path_.string() + "' is damaged (" + reason + "); moved it to '" +
+               aside.string() + "' and starting from defaults");
+    return;
   }
   writable_ = false;
   lastError_ = "damaged preferences file '" + path_.string() + "' could not be moved aside: " + error;
   Log::Error("Preferences file '" + path_.string() + "' is damaged (" + reason +
              ") and could not be moved aside (" + error + "); starting from defaults and leaving the file alone");
+}
+
+void FilePreferencesStore::KeepAsideAndRewrite(const std::string& text, const std::string& damage) {
+  std::string error = "no free name next to it";
+  const fs::path aside = AsideName();
+  if (aside.empty() || !platform::AtomicWriteFile(aside, text, &error)) {
+    // The damaged values are lost either way; the rest is still the player's.
+    Log::Error("Preferences file '" + path_.string() + "' has damaged values (" + damage +
+               "); they read as defaults, the rest is kept (a copy of the file could not be kept: " + error + ")");
+    return;
+  }
+  movedAside_ = aside;
+  Log::Error("Preferences file '" + path_.string() + "' has damaged values (" + damage +
+             "); they read as defaults and the rest is kept; the file as it was is in '" + aside.string() + "'");
+  Save();
 }
 
 bool FilePreferencesStore::Save() {
@@ -86,10 +131,11 @@ bool FilePreferencesStore::Save() {
   std::string error;
   if (!platform::AtomicWriteFile(path_, text, &error)) {
     lastError_ = error;
-    Log::Error("Preferences not saved: " + error);
+    saveFailures_.Failed(error);
     return false;
   }
   lastError_.clear();
+  saveFailures_.Succeeded();
   return true;
 }
 

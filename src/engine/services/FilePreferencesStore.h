@@ -1,22 +1,31 @@
 #pragma once
 // Preferences in one hand-editable JSON file (prefs.json in the data folder), written through on every change.
+#include <cstddef>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/services/PreferencesStore.h"
+#include "engine/services/RepeatedFailureLog.h"
 
 namespace burrow::engine {
 
 // File format: one JSON object, preference keys to JSON integers (int32 range) or strings, pretty-printed.
-// Opening never fails: a missing file is a fresh start; a file that cannot be read or is not a JSON object is
-// moved aside to "prefs.json.corrupt-<UTC time>" (plus "-2", "-3"... if taken), an error naming it is logged and
-// the store starts empty. Values of the wrong kind inside a good file read as absent and are kept in the file
-// until overwritten. Every Set/Delete replaces the file atomically before returning; on failure it logs an error
-// naming the file, keeps the change in memory and returns false (also kept in LastError()).
+// Opening never fails: a missing file is a fresh start; a file that cannot be read, is larger than
+// kMaxFileBytes or is not a JSON object is moved aside to "prefs.json.corrupt-<UTC time>" (plus "-2", "-3"...
+// if taken), an error naming it is logged and the store starts empty. A damaged value inside a good file (a
+// string that is not UTF-8, a value nested deeper than kMaxDepth) costs that value alone: the file as it was is
+// kept aside under the same kind of name and the rest is written back. Values of the wrong kind read as absent
+// and are kept in the file until overwritten. Every Set/Delete replaces the file atomically before returning;
+// on failure it keeps the change in memory and returns false (also kept in LastError()), and logs an error
+// the first time and whenever the reason changes.
 class FilePreferencesStore final : public PreferencesStore {
  public:
   static constexpr const char* kFileName = "prefs.json";
+  // A player's preferences take a few hundred bytes; a file far larger is not one.
+  static constexpr size_t kMaxFileBytes = 1u << 20;
+  // The game stores flat values; anything nested deeper is not its own.
+  static constexpr int kMaxDepth = 32;
 
   // Creates `dataFolder` if needed.
   explicit FilePreferencesStore(const std::filesystem::path& dataFolder);
@@ -38,12 +47,17 @@ class FilePreferencesStore final : public PreferencesStore {
  private:
   void Load();
   void MoveAside(const std::string& reason);
+  // A free "prefs.json.corrupt-<UTC time>[-n]" name next to the file.
+  std::filesystem::path AsideName() const;
+  // The damaged values are gone from the document; the file as it was goes aside and the rest is saved.
+  void KeepAsideAndRewrite(const std::string& text, const std::string& damage);
   bool Save();
 
   std::filesystem::path path_ = {};
   nlohmann::json document_ = nlohmann::json::object();
   std::string lastError_ = {};
   std::filesystem::path movedAside_ = {};
+  RepeatedFailureLog saveFailures_{"Preferences not saved", "Preferences are saved again"};
   // Off when a damaged file could not be moved aside: writing would destroy what is left of the player's data.
   bool writable_ = true;
 };

@@ -27,9 +27,11 @@ SplinePoint TransformSplinePoint(const SplinePoint& point, const Mat4& m, const 
 }  // namespace
 
 void Spline::Describe(TypeBuilder<Spline>& type) {
-  type.Field("points", &Spline::points_, "position, tangent, tangent2 (absolute handles), normal, size, color")
+  // The sample table holds samplesPerSegment rows for every segment.
+  type.Field("points", &Spline::points_, "position, tangent, tangent2 (absolute handles), normal, size, color",
+             Entries(5000))
       .Field("space", &Spline::space_, "World or Local: the space the points are given in")
-      .Field("samplesPerSegment", &Spline::samplesPerSegment_, "sample table rows per segment, at least 10");
+      .Field("samplesPerSegment", &Spline::samplesPerSegment_, "sample table rows per segment, at least 10", AtMost(200));
 }
 
 void Spline::SetStoredSpace(Space space) {

@@ -60,7 +60,7 @@ Mat4 LocalMatrix(const Transform& t) {
 
 void SplineMesh::Describe(TypeBuilder<SplineMesh>& type) {
   type.Field("spline", &SplineMesh::spline_, "empty: the Spline on the same object")
-      .Field("channels", &SplineMesh::channels_, "mesh, count, minScale, maxScale, seed")
+      .Field("channels", &SplineMesh::channels_, "mesh, count, minScale, maxScale, seed", Entries(16))
       .Field("sizeModifier", &SplineMesh::keys_, "start, end, centerStart, centerEnd, blend, size, curve");
 }
 

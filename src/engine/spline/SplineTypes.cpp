@@ -42,11 +42,11 @@ bool ReadObject(const json& j, DecodeContext& ctx, const std::string& kind, T& o
     const Member<T>* match = nullptr;
     for (const Member<T>& member : members)
       if (key == member.name) match = &member;
-    auto scope = ctx.EnterField(key);
+    auto scope = ctx.EnterField(ShortText(key));
     if (!match) {
       std::string known;
       for (const Member<T>& member : members) known += (known.empty() ? "" : ", ") + std::string(member.name);
-      ctx.Problem("unknown member '" + key + "' (expected " + known + ")");
+      ctx.Problem("unknown member " + Quoted(key) + " (expected " + known + ")");
       ok = false;
       continue;
     }
@@ -121,9 +121,11 @@ bool DecodeChannel(const json& j, DecodeContext& ctx, SplineMeshChannel& out) {
       {Read("mesh", &SplineMeshChannel::mesh), Read("count", &SplineMeshChannel::count),
        Read("minScale", &SplineMeshChannel::minScale), Read("maxScale", &SplineMeshChannel::maxScale),
        Read("seed", &SplineMeshChannel::seed)});
-  if (ok && channel.count < 0) {
+  // Every copy is bent along the curve each time the mesh is rebuilt.
+  constexpr int kMostCopies = 4096;
+  if (ok && (channel.count < 0 || channel.count > kMostCopies)) {
     auto scope = ctx.EnterField("count");
-    ctx.Problem("a channel count must not be negative, got " + std::to_string(channel.count));
+    ctx.Problem("a channel count must be 0.." + std::to_string(kMostCopies) + ", got " + std::to_string(channel.count));
     ok = false;
   }
   out = channel;

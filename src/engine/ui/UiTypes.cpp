@@ -49,7 +49,7 @@ bool DecodeUiHandler(const nlohmann::json& j, DecodeContext& ctx, UiHandler& out
   }
   for (const auto& [key, value] : j.items()) {
     if (key != "target" && key != "method") {
-      ctx.Problem("unknown handler field '" + key + "' (a handler has target and method)");
+      ctx.Problem("unknown handler field " + Quoted(key) + " (a handler has target and method)");
       return false;
     }
   }
@@ -64,13 +64,13 @@ bool DecodeUiHandler(const nlohmann::json& j, DecodeContext& ctx, UiHandler& out
   const std::string& id = targetField->get_ref<const std::string&>();
   const IdTarget* target = ctx.FindId(id);
   if (!target) {
-    ctx.Problem("dangling reference '" + id + "' (no object or component has this id)");
+    ctx.Problem("dangling reference " + Quoted(id) + " (no object or component has this id)");
     return false;
   }
   if (target->component) {
     if (!HasMethod(*target->component, out.method)) {
-      ctx.Problem("'" + id + "' is a " + TypeNameOf(*target->component) + ", which has no method '" + out.method +
-                  "' (methods: " + (target->component->Type() ? MethodNames(*target->component->Type()) : "none") +
+      ctx.Problem(Quoted(id) + " is a " + TypeNameOf(*target->component) + ", which has no method " + Quoted(out.method) +
+                  " (methods: " + (target->component->Type() ? MethodNames(*target->component->Type()) : "none") +
                   ")");
       return false;
     }
@@ -83,7 +83,7 @@ bool DecodeUiHandler(const nlohmann::json& j, DecodeContext& ctx, UiHandler& out
       return true;
     }
   }
-  ctx.Problem("object '" + target->objectPath + "' has no behaviour with a method '" + out.method + "'");
+  ctx.Problem("object '" + target->objectPath + "' has no behaviour with a method " + Quoted(out.method));
   return false;
 }
 

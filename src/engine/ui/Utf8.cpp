@@ -56,6 +56,26 @@ size_t AppendValid(std::string_view input, std::string& out, size_t maxCodePoint
   return appended;
 }
 
+std::string WithMalformedReplaced(std::string_view text, bool* replacedAny) {
+  std::string out;
+  out.reserve(text.size());
+  bool replaced = false;
+  for (size_t at = 0; at < text.size();) {
+    uint32_t codePoint = 0;
+    size_t length = Decode(text, at, codePoint);
+    if (length == 0) {
+      out += "\xEF\xBF\xBD";
+      replaced = true;
+      ++at;
+      continue;
+    }
+    out.append(text.substr(at, length));
+    at += length;
+  }
+  if (replacedAny) *replacedAny = replaced;
+  return out;
+}
+
 std::string Sanitised(std::string_view text, size_t maxCodePoints) {
   std::string out;
   AppendValid(text, out, maxCodePoints);

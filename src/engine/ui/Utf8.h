@@ -14,6 +14,9 @@ size_t AppendValid(std::string_view input, std::string& out, size_t maxCodePoint
 // `text` with everything AppendValid drops removed, cut to `maxCodePoints`.
 std::string Sanitised(std::string_view text, size_t maxCodePoints);
 
+// `text` with every malformed byte replaced by U+FFFD (control characters kept), and whether any was.
+std::string WithMalformedReplaced(std::string_view text, bool* replacedAny = nullptr);
+
 // Number of code points of a valid UTF-8 string.
 size_t CodePointCount(std::string_view text);
 

@@ -11,6 +11,7 @@
 #include "game/progress/WorldParametersManager.h"
 #include "game/services/GameSounds.h"
 #include "game/services/SoundPitch.h"
+#include "game/shared/SaturatingAdd.h"
 #include "game/track/TrackWorm.h"
 #include "game/worm/PlayerCharacterController.h"
 
@@ -74,7 +75,7 @@ void DestructableFinishBlock::Blast() {
   FinishManager* manager = FinishManager::instance();
   // Blocks are smashed in row order, so the count before this one is its place in the row.
   const int place = manager ? manager->DestroyedBlocksForThisUpgradeLevel() : 0;
-  if (manager) manager->SetDestroyedBlocksForThisUpgradeLevel(place + 1);
+  if (manager) manager->SetDestroyedBlocksForThisUpgradeLevel(SaturatingAdd(place, 1));
   engine::Sound::Play(GameSounds::BlockSmash, 1.f,
                       PitchAlongRow(place, manager ? manager->GetBlocksAmountPerLevel() : 1));
   FlyApart(LeftCell, -kHalfSpread, kLeftTumble, kLeftRest);

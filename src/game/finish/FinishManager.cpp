@@ -1,5 +1,6 @@
 #include "game/finish/FinishManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/audio/Sound.h"
@@ -11,6 +12,7 @@
 #include "game/flow/SemiStaticElementsManager.h"
 #include "game/progress/PlayerData.h"
 #include "game/services/GameSounds.h"
+#include "game/shared/SaturatingAdd.h"
 
 namespace burrow::game {
 
@@ -32,11 +34,13 @@ void Credit(int points) {
 }  // namespace
 
 void FinishManager::Describe(engine::TypeBuilder<FinishManager>& type) {
+  // A row is laid out block by block in every level; past a few hundred it would not fit the finish either.
   type.Field("blocksPerUpgradeLevel", &FinishManager::blocksPerUpgradeLevel,
-             "row length per finish upgrade level, from level 1; the last repeats")
-      .Field("prizePerUpgradeLevel", &FinishManager::prizePerUpgradeLevel, "chest template per finish upgrade level")
+             "row length per finish upgrade level, from level 1; the last repeats", engine::Range(1, 500).Entries(1000))
+      .Field("prizePerUpgradeLevel", &FinishManager::prizePerUpgradeLevel, "chest template per finish upgrade level",
+             engine::Entries(1000))
       .Field("decreaseWormPerBlocksAmount", &FinishManager::decreaseWormPerBlocksAmount,
-             "blocks smashed per hit point lost")
+             "blocks smashed per hit point lost", engine::AtLeast(1))
       .Field("cameraFoVFeedback", &FinishManager::cameraFoVFeedback, "shaken by run-up taps");
   type.Method("TapButtonClick", &FinishManager::TapButtonClick)
       .Method("TryUpdateUpgradeLevel", &FinishManager::TryUpdateUpgradeLevel);
@@ -76,7 +80,7 @@ engine::TemplateRef FinishManager::GetPrizePerLevel() const {
 void FinishManager::TryUpdateUpgradeLevel() {
   if (DestroyedBlocksForThisUpgradeLevel() < GetBlocksAmountPerLevel()) return;
   SetDestroyedBlocksForThisUpgradeLevel(0);
-  SetCurrentUpgradeLevel(CurrentUpgradeLevel() + 1);
+  SetCurrentUpgradeLevel(SaturatingAdd(CurrentUpgradeLevel(), 1));
 }
 
 void FinishManager::SetFinish(Finish* finishScript) { finish = finishScript; }
@@ -110,7 +114,8 @@ int FinishManager::CurrentUpgradeLevel() const {
 void FinishManager::SetCurrentUpgradeLevel(int value) { PlayerData::Ensure().SetCurrentUpgradeLevel(value); }
 
 int FinishManager::DestroyedBlocksForThisUpgradeLevel() const {
-  return PlayerData::Ensure().BlocksForCurrentUpgradeLevel();
+  // Below 0 the row would need more than its length, and its chest would pay again on the next level.
+  return std::max(PlayerData::Ensure().BlocksForCurrentUpgradeLevel(), 0);
 }
 
 void FinishManager::SetDestroyedBlocksForThisUpgradeLevel(int value) {

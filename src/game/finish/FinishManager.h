@@ -56,6 +56,7 @@ class FinishManager : public engine::Behaviour, public IFinishBlockCost {
   // 1-based; a stored value below 1 reads as 1.
   int CurrentUpgradeLevel() const;
   void SetCurrentUpgradeLevel(int value);
+  // A stored value below 0 reads as 0.
   int DestroyedBlocksForThisUpgradeLevel() const;
   void SetDestroyedBlocksForThisUpgradeLevel(int value);
 

@@ -1,5 +1,6 @@
 #include "game/progress/PlayerData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -7,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/Preferences.h"
 #include "game/progress/WorldParametersManager.h"
+#include "game/shared/SaturatingAdd.h"
 
 namespace burrow::game {
 namespace {
@@ -24,14 +26,6 @@ int GetInt(const char* key, int defaultValue) {
 }
 void SetInt(const char* key, int value) {
   Store().SetInt(key, value);
-}
-
-// A level or balance at the end of the range stays there rather than turning round to the other end.
-int SaturatingAdd(int value, int amount) {
-  const long long sum = static_cast<long long>(value) + amount;
-  if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(sum);
 }
 
 void AddToInt(const char* key, int defaultValue, int amount) {
@@ -197,6 +191,14 @@ int PlayerData::GetUpgradeLevel(Enums::UpgradeItem upgradeItem) const {
   return 1;
 }
 
+int PlayerData::GetPlayableUpgradeLevel(Enums::UpgradeItem upgradeItem) const {
+  return std::clamp(GetUpgradeLevel(upgradeItem), 0, kMaxUpgradeLevel);
+}
+
+bool PlayerData::CanUpgrade(Enums::UpgradeItem upgradeItem) const {
+  return GetUpgradeLevel(upgradeItem) < kMaxUpgradeLevel;
+}
+
 float PlayerData::GetUpgradeMultiplier(Enums::UpgradeItem upgradeItem) const {
   const WorldParametersManager& parameters = Parameters();
   float base = 0.f;
@@ -213,7 +215,7 @@ float PlayerData::GetUpgradeMultiplier(Enums::UpgradeItem upgradeItem) const {
     default:
       return 1.f;
   }
-  const float result = std::pow(base, static_cast<float>(GetUpgradeLevel(upgradeItem)));
+  const float result = std::pow(base, static_cast<float>(GetPlayableUpgradeLevel(upgradeItem)));
   return result == 0.f ? 1.f : result;
 }
 

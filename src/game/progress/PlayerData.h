@@ -59,10 +59,19 @@ class PlayerData {
   // Writes every key back to its default.
   void ClearState();
 
-  // A value outside the three items reads as level 1.
+  // The shop sells each upgrade up to this level: beyond it the worm would outrun what a level can show.
+  static constexpr int kMaxUpgradeLevel = 25;
+
+  // The stored level as it is; a value outside the three items reads as level 1.
   int GetUpgradeLevel(Enums::UpgradeItem upgradeItem) const;
-  // The item's per-level factor raised to its level, in single precision; 1 when that is exactly 0 and for a
-  // value outside the three items. Uses the default tuning values while no WorldParametersManager exists.
+  // The level play uses: the stored one within 0..kMaxUpgradeLevel, so a damaged record cannot make the worm
+  // crawl or fly. The stored value is left as it is.
+  int GetPlayableUpgradeLevel(Enums::UpgradeItem upgradeItem) const;
+  // True while the shop may sell the item one more level.
+  bool CanUpgrade(Enums::UpgradeItem upgradeItem) const;
+  // The item's per-level factor raised to its playable level, in single precision; 1 when that is exactly 0
+  // and for a value outside the three items. Uses the default tuning values while no WorldParametersManager
+  // exists.
   float GetUpgradeMultiplier(Enums::UpgradeItem upgradeItem) const;
   // base + step * (1 + 2 + ... + level), through a float and truncated (exact below 2^24); base alone for a
   // level of 0 or less, 0 for a value outside the three items, clamped to the int range.

@@ -11,6 +11,7 @@
 #include "game/services/Analytics.h"
 #include "game/services/GameSounds.h"
 #include "game/shared/Format.h"
+#include "game/shared/SaturatingAdd.h"
 
 namespace burrow::game {
 
@@ -34,12 +35,15 @@ void UpgradeItemManager::OnStart() {
 void UpgradeItemManager::SetButtonInfo() {
   const PlayerData& record = PlayerData::Ensure();
   upgradeItemPrice = record.GetUpgradePrice(upgradeItem);
-  if (engine::Label* label = levelText.Get()) label->SetText(Format("Level {0}", record.GetUpgradeLevel(upgradeItem) + 1));
-  if (engine::Label* label = priceText.Get()) label->SetText(Format("{0}", upgradeItemPrice));
+  if (engine::Label* label = levelText.Get())
+    label->SetText(Format("Level {0}", SaturatingAdd(record.GetUpgradeLevel(upgradeItem), 1)));
+  if (engine::Label* label = priceText.Get())
+    label->SetText(record.CanUpgrade(upgradeItem) ? Format("{0}", upgradeItemPrice) : std::string(kSoldOutText));
 }
 
 void UpgradeItemManager::UpdateItemAvailability() {
-  SetButtonInteraction(PlayerData::Ensure().EarnedPoints() > upgradeItemPrice);
+  const PlayerData& record = PlayerData::Ensure();
+  SetButtonInteraction(record.CanUpgrade(upgradeItem) && record.EarnedPoints() > upgradeItemPrice);
 }
 
 void UpgradeItemManager::SetButtonInteraction(bool interactable) {
@@ -48,14 +52,14 @@ void UpgradeItemManager::SetButtonInteraction(bool interactable) {
 
 void UpgradeItemManager::OnUpgradeButtonClick() {
   PlayerData& record = PlayerData::Ensure();
-  if (record.EarnedPoints() < upgradeItemPrice) return;
+  if (record.EarnedPoints() < upgradeItemPrice || !record.CanUpgrade(upgradeItem)) return;
   record.UpgradeLevel(upgradeItem);
-  record.SetEarnedPoints(record.EarnedPoints() - upgradeItemPrice);
+  record.SpendPoints(upgradeItemPrice);
   engine::Sound::Play(GameSounds::Upgrade);
   SetButtonInfo();
   if (engine::Label* label = pointsAmountText.Get()) label->SetText(std::to_string(record.EarnedPoints()));
   if (UpgradeMenu* menu = upgradeMenu.Get()) menu->UpdateItemsAvailability();
-  Analytics::TrackUpgrade(upgradeItem, record.GetUpgradeLevel(upgradeItem) + 1);
+  Analytics::TrackUpgrade(upgradeItem, SaturatingAdd(record.GetUpgradeLevel(upgradeItem), 1));
 }
 
 }  // namespace burrow::game

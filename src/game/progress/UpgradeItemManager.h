@@ -16,21 +16,24 @@ class UpgradeMenu;
 
 class UpgradeItemManager : public engine::Behaviour {
  public:
+  static constexpr const char* kSoldOutText = "MAX";
+
   static void Describe(engine::TypeBuilder<UpgradeItemManager>& type);
 
   Enums::UpgradeItem upgradeItem = Enums::UpgradeItem::Speed;
   engine::Ref<engine::Label> levelText = {};         // "Level <n>", counted from 1
-  engine::Ref<engine::Label> priceText = {};         // price of the next level
+  engine::Ref<engine::Label> priceText = {};         // price of the next level; kSoldOutText at the top level
   engine::Ref<engine::Label> pointsAmountText = {};  // the balance, refreshed after a purchase
 
   // Finds the button and the panel, shows the price and level, and enables the button if affordable.
   void OnStart() override;
 
   void SetButtonInfo();
-  // Clickable only with more points than the price: a balance equal to the price is not enough.
+  // Clickable only with more points than the price (a balance equal to the price is not enough), and while
+  // the upgrade is below its top level.
   void UpdateItemAvailability();
   void SetButtonInteraction(bool interactable);
-  // Buys one level at the price shown; does nothing with fewer points than that.
+  // Buys one level at the price shown; does nothing with fewer points than that or at the top level.
   void OnUpgradeButtonClick();
 
   int UpgradeItemPrice() const { return upgradeItemPrice; }

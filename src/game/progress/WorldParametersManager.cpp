@@ -20,22 +20,29 @@ void WorldParametersManager::Describe(engine::TypeBuilder<WorldParametersManager
   type.Field("ParticleDeath", &WorldParametersManager::ParticleDeath, "the worm's death");
   type.Field("ParticleDeathWOScull", &WorldParametersManager::ParticleDeathWOScull,
              "the worm used up against the finish blocks");
-  type.Field("baseSpeedUpgradePrice", &WorldParametersManager::baseSpeedUpgradePrice, "points at level 0");
-  type.Field("baseStrengthUpgradePrice", &WorldParametersManager::baseStrengthUpgradePrice, "points at level 0");
-  type.Field("baseMagnetPowerUpgradePrice", &WorldParametersManager::baseMagnetPowerUpgradePrice, "points at level 0");
-  type.Field("baseSpeedMultiplierPerLevel", &WorldParametersManager::baseSpeedMultiplierPerLevel, "factor per level");
+  // Prices and payments below 0 would pay the player for buying and take points for smashing.
+  type.Field("baseSpeedUpgradePrice", &WorldParametersManager::baseSpeedUpgradePrice, "points at level 0",
+             engine::AtLeast(0));
+  type.Field("baseStrengthUpgradePrice", &WorldParametersManager::baseStrengthUpgradePrice, "points at level 0",
+             engine::AtLeast(0));
+  type.Field("baseMagnetPowerUpgradePrice", &WorldParametersManager::baseMagnetPowerUpgradePrice, "points at level 0",
+             engine::AtLeast(0));
+  // Below 1 a bought level would slow the worm down; the top keeps every level's speed playable.
+  type.Field("baseSpeedMultiplierPerLevel", &WorldParametersManager::baseSpeedMultiplierPerLevel, "factor per level",
+             engine::Range(1, 2));
   type.Field("baseStrengthMultiplierPerLevel", &WorldParametersManager::baseStrengthMultiplierPerLevel,
              "factor per level");
   type.Field("baseMagnetPowerMultiplierPerLevel", &WorldParametersManager::baseMagnetPowerMultiplierPerLevel,
              "factor per level");
   type.Field("baseSpeedStepPricePerLevel", &WorldParametersManager::baseSpeedStepPricePerLevel,
-             "points; level n adds n steps");
+             "points; level n adds n steps", engine::AtLeast(0));
   type.Field("baseStrengthStepPricePerLevel", &WorldParametersManager::baseStrengthStepPricePerLevel,
-             "points; level n adds n steps");
+             "points; level n adds n steps", engine::AtLeast(0));
   type.Field("baseMagnetStepPricePerLevel", &WorldParametersManager::baseMagnetStepPricePerLevel,
-             "points; level n adds n steps");
-  type.Field("coinsPerFinishBlock", &WorldParametersManager::coinsPerFinishBlock, "points per smashed block");
-  type.Field("coinsPerChest", &WorldParametersManager::coinsPerChest, "points of the prize chest");
+             "points; level n adds n steps", engine::AtLeast(0));
+  type.Field("coinsPerFinishBlock", &WorldParametersManager::coinsPerFinishBlock, "points per smashed block",
+             engine::AtLeast(0));
+  type.Field("coinsPerChest", &WorldParametersManager::coinsPerChest, "points of the prize chest", engine::AtLeast(0));
 }
 
 void WorldParametersManager::OnCreate() {

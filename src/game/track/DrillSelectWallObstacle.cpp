@@ -14,7 +14,9 @@ namespace burrow::game {
 void SelectWallObstacle::Describe(engine::TypeBuilder<SelectWallObstacle>& type) {
   type.Field("SelectWallPart", &SelectWallObstacle::SelectWallPart, "slab template: SelectWallPart, Model, Cells");
   type.Field("WallMaterial", &SelectWallObstacle::WallMaterial, "base material; recoloured through _BaseColor");
-  type.Field("TotalPower", &SelectWallObstacle::TotalPower, "power of the wall; the row overwrites it");
+  // One slab per unit of power.
+  type.Field("TotalPower", &SelectWallObstacle::TotalPower, "power of the wall; the row overwrites it",
+             engine::Range(1, kMostPower));
 }
 
 void SelectWallObstacle::OnUpdate() {

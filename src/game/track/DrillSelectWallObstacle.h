@@ -22,6 +22,7 @@ class SelectWallObstacle : public engine::Behaviour {
   static constexpr float kSlabHeight = 1.75f;      // world units between stacked slabs
   static constexpr float kSlideSeconds = 0.15f;    // one drill tick
   static constexpr float kPowerForFullScale = 20.f;
+  static constexpr int kMostPower = 100;  // a wall in data has at most this many slabs
   static constexpr const char* kColorProperty = "_BaseColor";
 
   engine::TemplateRef SelectWallPart = nullptr;  // the slab template

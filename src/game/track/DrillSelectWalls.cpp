@@ -14,7 +14,8 @@ namespace burrow::game {
 void SelectWalls::Describe(engine::TypeBuilder<SelectWalls>& type) {
   type.Field("SelectWallObstaclePrefab", &SelectWalls::SelectWallObstaclePrefab,
              "wall template: SelectWallObstacle and a collider tagged SelectWallObstacle");
-  type.Field("ValuesLToR", &SelectWalls::ValuesLToR, "power of each wall from left to right; at least two, each >= 1");
+  type.Field("ValuesLToR", &SelectWalls::ValuesLToR, "power of each wall from left to right; at least two",
+             engine::Range(1, SelectWallObstacle::kMostPower).Entries(16));
 }
 
 void SelectWalls::OnCreate() {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/data/ResourceCheck.h"
 #include "engine/data/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
@@ -18,6 +19,12 @@ namespace burrow::game {
 void EatableObstacle::Describe(engine::TypeBuilder<EatableObstacle>& type) {
   type.Field("obstacle", &EatableObstacle::obstacle, "kind of prop; also the model's file name");
   type.Field("isInEditorUpdateActive", &EatableObstacle::isInEditorUpdateActive, "authoring only");
+  // The model is loaded by a path made from the kind when the prop first runs; a missing one must stop the
+  // game before it starts, not log an error per prop in the middle of a run.
+  type.Check([](const EatableObstacle& prop, engine::DecodeContext& ctx) {
+    auto scope = ctx.EnterField("obstacle");
+    engine::CheckResource(ModelPathOf(prop.obstacle), "prop model", ctx);
+  });
 }
 
 void EatableObstacle::OnStart() {

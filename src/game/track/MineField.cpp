@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/data/ResourceCheck.h"
 #include "engine/data/Resources.h"
 #include "game/shared/Format.h"
 
@@ -16,8 +17,15 @@ namespace burrow::game {
 void MineField::Describe(engine::TypeBuilder<MineField>& type) {
   type.Field("RebuildSegments", &MineField::RebuildSegments, "replace the saved segments with random ones once");
   type.Field("NumberOfAvailableSegmentTypes", &MineField::NumberOfAvailableSegmentTypes,
-             "segments Minefield/S1 .. S<n> to draw from; each must exist");
-  type.Field("NumberOfSegments", &MineField::NumberOfSegments, "segments in a rebuilt field");
+             "segments Minefield/S1 .. S<n> to draw from; each must exist", engine::Range(1, 100));
+  type.Field("NumberOfSegments", &MineField::NumberOfSegments, "segments in a rebuilt field", engine::Range(0, 1000));
+  // A rebuild draws from every segment up to the count: each must be there before the game starts.
+  type.Check([](const MineField& field, engine::DecodeContext& ctx) {
+    if (!field.RebuildSegments) return;
+    auto scope = ctx.EnterField("NumberOfAvailableSegmentTypes");
+    for (int k = 1; k <= field.NumberOfAvailableSegmentTypes; ++k)
+      if (!engine::CheckResource(field.SegmentPath(k), "mine-field segment", ctx)) return;
+  });
 }
 
 void MineField::OnStart() { Instantiate(); }

@@ -15,7 +15,8 @@ namespace burrow::game {
 void UnitsSpawner::Describe(engine::TypeBuilder<UnitsSpawner>& type) {
   type.Field("UnitPrefab", &UnitsSpawner::UnitPrefab, "unit template: UnitController on the root, labels on child 0")
       .Field("MainSpline", &UnitsSpawner::MainSpline, "the level's spline")
-      .Field("UnitsAmount", &UnitsSpawner::UnitsAmount, "units to spawn; five have slots of their own")
+      .Field("UnitsAmount", &UnitsSpawner::UnitsAmount, "units to spawn; five have slots of their own",
+             engine::Range(0, 100))
       .Field("UnitsStretchSpawnFactor", &UnitsSpawner::UnitsStretchSpawnFactor, "multiplies each slot's forward offset")
       .Field("UnitsSpeedSpread", &UnitsSpawner::UnitsSpeedSpread, "0..1: each unit's speed varies by up to this fraction")
       .Field("ListOf5000Names", &UnitsSpawner::ListOf5000Names, "text file, one name per line");

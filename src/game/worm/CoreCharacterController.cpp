@@ -1,5 +1,7 @@
 #include "game/worm/CoreCharacterController.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/spline/SplineFollower.h"
 #include "game/progress/PlayerData.h"
@@ -11,7 +13,9 @@
 namespace burrow::game {
 
 void CoreCharacterController::Describe(engine::TypeBuilder<CoreCharacterController>& type) {
-  type.Field("MaxSpeed", &CoreCharacterController::MaxSpeed, "world units per second along the spline");
+  // At 0 or below a character never reaches the end of its track.
+  type.Field("MaxSpeed", &CoreCharacterController::MaxSpeed, "world units per second along the spline",
+             engine::Range(1, kFastestRunSpeed));
 }
 
 void CoreCharacterController::OnCreate() {
@@ -41,7 +45,8 @@ void CoreCharacterController::StartMovement() {
 }
 
 void CoreCharacterController::ApplyUpgradeMultipliers() {
-  if (PlayerData* player = PlayerData::Instance()) MaxSpeed *= player->GetUpgradeMultiplier(Enums::UpgradeItem::Speed);
+  if (PlayerData* player = PlayerData::Instance())
+    MaxSpeed = std::min(MaxSpeed * player->GetUpgradeMultiplier(Enums::UpgradeItem::Speed), kFastestRunSpeed);
   if (SplineMovementController* movement = splineMovementController_.Get()) movement->SetSpeed(MaxSpeed, true, false);
 }
 

@@ -26,6 +26,10 @@ class CoreCharacterController : public engine::Behaviour {
  public:
   static void Describe(engine::TypeBuilder<CoreCharacterController>& type);
 
+  // No character runs faster, however the speed upgrade and its tuning stack up: a level still takes a while,
+  // and contacts on the way are still seen.
+  static constexpr float kFastestRunSpeed = 60.f;
+
   float MaxSpeed = 5.f;  // world units per second along the spline
 
   // The creation step; subclasses extend it and run this one first.
@@ -35,7 +39,8 @@ class CoreCharacterController : public engine::Behaviour {
   void Initialize(engine::Spline* spline, float forwardPosOffset, float sidePosOffset,
                   std::optional<engine::Color> color = std::nullopt);
   virtual void StartMovement();
-  // The speed upgrade, once per run on a character freshly created with the level (player only).
+  // The speed upgrade, once per run on a character freshly created with the level (player only); the result
+  // is at most kFastestRunSpeed.
   void ApplyUpgradeMultipliers();
   Enums::UnitMovementType GetMovementType() const { return _currentMovementType; }
   virtual void UpdateMovementType(Enums::UnitMovementType type) { _currentMovementType = type; }

@@ -81,7 +81,8 @@ void PlayerWormActions::DestroyWormParentObject() {
 
 void WormInterraction::Describe(engine::TypeBuilder<WormInterraction>& type) {
   type.Field("playerCharacterController", &WormInterraction::playerCharacterController, "the worm");
-  type.Field("swallowedPartsTheshold", &WormInterraction::swallowedPartsTheshold, "house parts per growth step");
+  type.Field("swallowedPartsTheshold", &WormInterraction::swallowedPartsTheshold, "house parts per growth step",
+             engine::AtLeast(1));
 }
 
 void WormInterraction::OnCreate() {

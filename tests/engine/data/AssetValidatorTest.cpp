@@ -47,7 +47,7 @@ TEST(AssetValidatorTest, ReportsEveryProblemAtOnceNamingFileObjectComponentAndFi
 
   std::vector<std::string> lines = AssetValidator::ValidateAll().Lines();
   const std::vector<std::string> expected = {
-      "build.json: scenes[1]: scene 'Level1' has no file scenes/Level1.json",
+      "build.json: scenes[1]: scene 'Level1': no file scenes/Level1.json",
       "scenes/Base.json: GameManager: component 'GameMangr': unknown type",
       "scenes/Base.json: GameManager: DataTestEverything.offset: expected a vector3 [x, y, z], got a string \"up\"",
       "scenes/Base.json: GameManager: DataTestEverything.targets[0]: dangling reference 'menu' (no object or component "

@@ -72,6 +72,37 @@ class TriggerTest : public testing::Test {
 
 using Expected = std::vector<std::string>;
 
+// However fast a trigger moves, it meets what lay between one step and the next: a finish block 0.4 m thick
+// passed by a head that jumps 8 m per step, or a thin trigger wall passed by a small solid ball.
+TEST_F(TriggerTest, AColliderFasterThanItsOwnSizePerStepStillMeetsWhatItPasses) {
+  struct Case {
+    bool moverIsTrigger;
+    float radius;
+    float stride;  // metres per step
+  };
+  float lane = 0.f;  // each case on a lane of its own
+  for (const Case& c : {Case{true, 0.55f, 8.f}, Case{false, 0.1f, 2.f}, Case{true, 0.55f, 39.f}}) {
+    lane += 20.f;
+    GameObject& block = Box("Block", Vec3(lane, 0.f, 20.f), Vec3(5.f, 1.2f, 0.4f), !c.moverIsTrigger);
+    GameObject& head = Ball("Head", Vec3(lane, 0.f, 0.f), c.radius, c.moverIsTrigger);
+    Frames();
+    for (float z = c.stride; z < 40.f + c.stride; z += c.stride) {
+      head.GetTransform().SetPosition(Vec3(lane, 0.f, z));
+      Frames();
+    }
+    EXPECT_EQ(Lines(head), (Expected{"enter Block", "exit Block"})) << c.stride << " m per step";
+    EXPECT_EQ(Lines(block), (Expected{"enter Head", "exit Head"})) << c.stride << " m per step";
+  }
+
+  // An object put somewhere far away did not travel there: nothing on the way is met.
+  GameObject& block = Box("Block", Vec3(0.f, 0.f, 200.f), Vec3(5.f, 1.2f, 0.4f));
+  GameObject& head = Ball("Head", Vec3(0.f), 0.55f, true);
+  Frames();
+  head.GetTransform().SetPosition(Vec3(0.f, 0.f, 400.f));
+  Frames(2);
+  EXPECT_TRUE(Lines(block).empty());
+}
+
 TEST_F(TriggerTest, SphereSweptThroughABoxEntersOnceAndLeavesOnce) {
   GameObject& box = Box("Box", Vec3(0.f), Vec3(2.f));
   GameObject& ball = Ball("Ball", Vec3(-3.1f, 0.f, 0.f), 0.5f);

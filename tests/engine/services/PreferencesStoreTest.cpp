@@ -157,7 +157,7 @@ TEST_F(FilePreferencesStoreTest, DamagedFileIsKeptAsideAndStoreStartsFresh) {
       {"truncated", R"({"CurrentLevel": 3, "PlayerN)"},
       {"empty", ""},
       {"binary", std::string("\x00\xff\xfe\x01{\x7f", 6)},
-      {"invalid utf-8 inside a string", "{\"PlayerName\": \"\xc3\x28\"}"},
+      {"too large to be preferences", "{\"PlayerName\": \"" + std::string(FilePreferencesStore::kMaxFileBytes, 'a') + "\"}"},
       {"top-level array", R"([{"CurrentLevel": 3}])"},
       {"top-level number", "3"},
   };
@@ -189,6 +189,34 @@ TEST_F(FilePreferencesStoreTest, DamagedFileIsKeptAsideAndStoreStartsFresh) {
   EXPECT_EQ(CorruptFiles().size(), std::size(cases));
 }
 
+// One stray byte in the name, or a value nested a hundred thousand deep (which would take the saving code
+// down), costs that value; the level and the points stay, and the file as it was is kept aside.
+TEST_F(FilePreferencesStoreTest, ADamagedValueCostsThatValueAlone) {
+  std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string damaged = "{\"CurrentLevel\": 7, \"EarnedPoints\": 1234, \"PlayerName\": \"Zo\xc3\x28\",\n"
+                              "\"Deep\": " + deep + ", \"Note\": \"caf\xc3\xa9\", \"Twice\": 1, \"Twice\": 2}";
+  WriteText(PrefsPath(), damaged);
+  LogCapture log;
+  FilePreferencesStore store(folder_.Path());
+
+  EXPECT_EQ(store.GetInt("CurrentLevel"), 7);
+  EXPECT_EQ(store.GetInt("EarnedPoints"), 1234);
+  EXPECT_EQ(store.GetString("PlayerName", "Player"), "Player");
+  EXPECT_EQ(store.GetString("Note"), "caf\xc3\xa9");
+  EXPECT_FALSE(store.HasKey("Deep"));
+  EXPECT_EQ(store.GetInt("Twice"), 2);
+
+  ASSERT_EQ(log.Errors().size(), 1u);
+  const std::string error = log.Errors()[0];
+  EXPECT_NE(error.find("PlayerName: not UTF-8 text"), std::string::npos) << error;
+  EXPECT_NE(error.find("Deep: values nested deeper than 32 levels left out"), std::string::npos) << error;
+  EXPECT_NE(error.find(store.MovedAsidePath().string()), std::string::npos) << error;
+  EXPECT_TRUE(log.ContainsSubstring("key 'Twice' given twice; the last one counts"));
+  EXPECT_EQ(ReadText(store.MovedAsidePath()), damaged);
+  EXPECT_EQ(json::parse(ReadText(PrefsPath())),
+            json::parse(R"({"CurrentLevel": 7, "EarnedPoints": 1234, "Note": "café", "Twice": 2})"));
+}
+
 TEST_F(FilePreferencesStoreTest, FailedWriteIsLoggedAndTheGameKeepsTheValue) {
   const fs::path data = folder_ / "data";
   FilePreferencesStore store(data);
@@ -198,15 +226,24 @@ TEST_F(FilePreferencesStoreTest, FailedWriteIsLoggedAndTheGameKeepsTheValue) {
   LogCapture log;
   EXPECT_FALSE(store.SetInt("EarnedPoints", 20));
   EXPECT_EQ(store.GetInt("EarnedPoints"), 20);
+  // A run saves hundreds of times; the same failure is reported once.
+  for (int i = 0; i < 5; ++i) EXPECT_FALSE(store.SetInt("PlayedLevelsCount", i));
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find((data / "prefs.json").string()), std::string::npos) << log.Errors()[0];
   EXPECT_NE(store.LastError().find((data / "prefs.json").string()), std::string::npos);
 
-  // Once the disk is back, the next write carries the value that missed the disk as well.
+  // Once the disk is back, the next write carries the value that missed the disk as well, and says so.
   fs::create_directories(data);
   EXPECT_TRUE(store.SetString("PlayerName", "W"));
   EXPECT_TRUE(store.LastError().empty());
-  EXPECT_EQ(json::parse(ReadText(data / "prefs.json")), json::parse(R"({"EarnedPoints": 20, "PlayerName": "W"})"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "Preferences are saved again (after 6 failed attempts)"));
+  fs::remove_all(data);
+  EXPECT_FALSE(store.SetInt("EarnedPoints", 20));
+  EXPECT_EQ(log.Errors().size(), 2u) << "a new failure after a recovery is reported again";
+  fs::create_directories(data);
+  EXPECT_TRUE(store.SetInt("PlayedLevelsCount", 4));
+  EXPECT_EQ(json::parse(ReadText(data / "prefs.json")),
+            json::parse(R"({"EarnedPoints": 20, "PlayedLevelsCount": 4, "PlayerName": "W"})"));
 }
 
 // Writes go on in a child process that is killed at random moments; after every kill the file must parse and

@@ -96,6 +96,30 @@ TEST(FinishLayoutTest, ARowAlreadySmashedWhenTheLevelLoadsStartsTheNextUpgradeLe
   }
 }
 
+// A damaged record must neither pay the chest twice for one row nor wrap the upgrade level round.
+TEST(FinishLayoutTest, StoredProgressOutsideItsRangePlaysAsTheNearestSoundValue) {
+  FinishRig rig;
+  rig.record->SetBlocksForCurrentUpgradeLevel(-5);
+  Finish& finish = rig.MakeFinish();
+  const std::vector<DestructableFinishBlock*> blocks = FinishRig::Blocks(finish);
+  ASSERT_EQ(blocks.size(), 10u);
+  for (const DestructableFinishBlock* block : blocks) EXPECT_FALSE(IsDissolved(*block));
+  EXPECT_EQ(rig.record->BlocksForCurrentUpgradeLevel(), -5) << "laying out leaves the stored value as it is";
+  for (DestructableFinishBlock* block : blocks) block->Blast();
+  EXPECT_EQ(rig.record->BlocksForCurrentUpgradeLevel(), 10);
+  rig.finishManager->TryUpdateUpgradeLevel();
+  EXPECT_EQ(rig.record->CurrentUpgradeLevel(), 2) << "the one row smashed moves the level on";
+  EXPECT_EQ(rig.record->BlocksForCurrentUpgradeLevel(), 0);
+
+  FinishRig top;
+  top.record->SetCurrentUpgradeLevel(2147483647);
+  top.record->SetBlocksForCurrentUpgradeLevel(2147483647);
+  Finish& last = top.MakeFinish();
+  EXPECT_EQ(top.record->CurrentUpgradeLevel(), 2147483647) << "a complete row at the top level stays at the top";
+  EXPECT_EQ(top.record->BlocksForCurrentUpgradeLevel(), 0);
+  EXPECT_EQ(FinishRig::Blocks(last).size(), 15u);
+}
+
 TEST(FinishLayoutTest, BlockColoursRunFromTheFirstStepOfTheGradientToItsEnd) {
   struct Case {
     int blocks;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <limits>
 #include <memory>
 
@@ -210,6 +212,22 @@ TEST_F(PlayerDataWithParameters, MultiplierIsTheFactorToThePowerOfTheLevel) {
   record->SetMagnetPowerMultiplierLevel(2);
   EXPECT_EQ(record->GetUpgradeMultiplier(Item::MagnetPower), 1.f) << "a zero result means no upgrade";
   EXPECT_EQ(record->GetUpgradeMultiplier(kOutsideItem), 1.f);
+}
+
+// A hand-edited or damaged record may hold any level; play uses the nearest level the shop sells.
+TEST_F(PlayerDataWithParameters, StoredLevelsOutsideWhatTheShopSellsPlayAsTheNearestItSells) {
+  const float top = std::pow(1.05f, static_cast<float>(PlayerData::kMaxUpgradeLevel));
+  struct Case {
+    int stored;
+    float multiplier;
+  };
+  for (const Case& c : {Case{PlayerData::kMaxUpgradeLevel, top}, Case{1000, top}, Case{2147483647, top},
+                        Case{-1000, 1.f}, Case{-2147483647 - 1, 1.f}}) {
+    record->SetSpeedMultiplierLevel(c.stored);
+    EXPECT_FLOAT_EQ(record->GetUpgradeMultiplier(Item::Speed), c.multiplier) << c.stored;
+    EXPECT_EQ(record->GetUpgradeLevel(Item::Speed), c.stored) << "the stored value stays as it is";
+    EXPECT_FALSE(record->CanUpgrade(Item::Speed) && c.stored >= PlayerData::kMaxUpgradeLevel) << c.stored;
+  }
 }
 
 TEST_F(PlayerDataTest, WithoutParametersTheDefaultTuningApplies) {

@@ -113,5 +113,27 @@ TEST_F(UpgradeShopTest, ExactlyThePriceBuysWhenCalledAndTooFewPointsDoNothing) {
   EXPECT_EQ(Sent().size(), 1u) << "a refused click reports nothing";
 }
 
+TEST_F(UpgradeShopTest, TheShopSellsUpToTheTopLevelAndAStoredLevelBeyondItIsShownAsStored) {
+  record->SetEarnedPoints(1000000);
+  record->SetSpeedMultiplierLevel(PlayerData::kMaxUpgradeLevel - 1);
+  record->SetStrengthMultiplierLevel(2147483647);
+  OpenShop();
+  ASSERT_TRUE(buttons[0].button->Interactable());
+  buttons[0].manager->OnUpgradeButtonClick();
+  EXPECT_EQ(record->GetUpgradeLevel(Item::Speed), PlayerData::kMaxUpgradeLevel);
+  EXPECT_EQ(buttons[0].level->Text(), "Level 26");
+  EXPECT_EQ(buttons[0].price->Text(), UpgradeItemManager::kSoldOutText);
+  EXPECT_FALSE(buttons[0].button->Interactable());
+  const int balance = record->EarnedPoints();
+  buttons[0].manager->OnUpgradeButtonClick();
+  EXPECT_EQ(record->GetUpgradeLevel(Item::Speed), PlayerData::kMaxUpgradeLevel);
+  EXPECT_EQ(record->EarnedPoints(), balance) << "nothing is sold past the top";
+
+  EXPECT_EQ(buttons[1].level->Text(), "Level 2147483647");
+  EXPECT_EQ(buttons[1].price->Text(), UpgradeItemManager::kSoldOutText);
+  EXPECT_FALSE(buttons[1].button->Interactable());
+  EXPECT_TRUE(buttons[2].button->Interactable());
+}
+
 }  // namespace
 }  // namespace burrow::game
