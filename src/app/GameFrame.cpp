@@ -11,6 +11,7 @@
 #include "engine/core/WorldRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/Preferences.h"
 #include "platform/Memory.h"
 
 namespace burrow::app {
@@ -57,6 +58,8 @@ GameFrame::GameFrame(engine::World& world, const Options& options, uint64_t seed
 void GameFrame::Run(float frameSeconds) {
   // The autopilot's and the replay's touches go to this frame's world, whichever world was made last.
   engine::WorldRegistry::Scope current(*world_);
+  // A frame that changes several preferences (a level's end does) writes the file once.
+  engine::Preferences::WriteBatch preferencesBatch;
   // A recorded frame reads the clock once, so its replay can show it the very same time.
   const bool holdClock = (replayRecorder_ || player_) && !engine::Clock::IsFixed();
   if (player_) frameSeconds = player_->StartNextFrame(*world_);

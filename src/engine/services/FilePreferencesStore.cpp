@@ -124,8 +124,25 @@ void FilePreferencesStore::KeepAsideAndRewrite(const std::string& text, const st
   Save();
 }
 
+FilePreferencesStore::~FilePreferencesStore() {
+  holds_ = 0;
+  if (unsaved_) Save();
+}
+
+void FilePreferencesStore::HoldWrites() { ++holds_; }
+
+void FilePreferencesStore::ReleaseWrites() {
+  if (holds_ == 0 || --holds_ > 0 || !unsaved_) return;
+  unsaved_ = false;
+  Save();
+}
+
 bool FilePreferencesStore::Save() {
   if (!writable_) return false;
+  if (holds_ > 0) {
+    unsaved_ = true;
+    return true;
+  }
   std::string text = document_.dump(2, ' ', false, json::error_handler_t::replace);
   text += '\n';
   std::string error;

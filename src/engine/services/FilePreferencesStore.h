@@ -18,7 +18,8 @@ namespace burrow::engine {
 // kept aside under the same kind of name and the rest is written back. Values of the wrong kind read as absent
 // and are kept in the file until overwritten. Every Set/Delete replaces the file atomically before returning;
 // on failure it keeps the change in memory and returns false (also kept in LastError()), and logs an error
-// the first time and whenever the reason changes.
+// the first time and whenever the reason changes. While writes are held, the file is replaced once, when the
+// last hold ends.
 class FilePreferencesStore final : public PreferencesStore {
  public:
   static constexpr const char* kFileName = "prefs.json";
@@ -37,6 +38,10 @@ class FilePreferencesStore final : public PreferencesStore {
   bool HasKey(std::string_view key) const override;
   bool DeleteKey(std::string_view key) override;
   bool DeleteAll() override;
+  void HoldWrites() override;
+  void ReleaseWrites() override;
+  // Writes what a hold still keeps back.
+  ~FilePreferencesStore() override;
 
   const std::filesystem::path& FilePath() const { return path_; }
   // Empty while the last change reached the disk; otherwise why it did not.
@@ -60,6 +65,8 @@ class FilePreferencesStore final : public PreferencesStore {
   RepeatedFailureLog saveFailures_{"Preferences not saved", "Preferences are saved again"};
   // Off when a damaged file could not be moved aside: writing would destroy what is left of the player's data.
   bool writable_ = true;
+  int holds_ = 0;
+  bool unsaved_ = false;  // a change made while held is not on disk yet
 };
 
 }  // namespace burrow::engine

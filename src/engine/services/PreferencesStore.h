@@ -20,6 +20,12 @@ class PreferencesStore {
   virtual bool HasKey(std::string_view key) const = 0;
   virtual bool DeleteKey(std::string_view key) = 0;
   virtual bool DeleteAll() = 0;
+
+  // Between the two, a store that writes to disk keeps its changes in memory and writes them all at once when
+  // the writes are let go (a frame that changes several values then costs one write, not one per value). Set
+  // and Delete return true meanwhile; a failure of the later write is logged as any other. Holds nest.
+  virtual void HoldWrites() {}
+  virtual void ReleaseWrites() {}
 };
 
 }  // namespace burrow::engine

@@ -69,6 +69,7 @@ void SplinePath::SetPoint(int index, const SplinePoint& point) {
 void SplinePath::Rebuild(int samplesPerSegment, const Mat4& localToWorld) {
   samplesPerSegment_ = std::max(samplesPerSegment, kMinSamplesPerSegment);
   localToWorld_ = localToWorld;
+  identityTable_ = localToWorld == Mat4(1.f);
   tableStale_ = true;
   EnsureTable();
 }
@@ -208,6 +209,8 @@ double SplinePath::PercentAtDistance(double distance) const {
 }
 
 Vec3 SplinePath::TablePosition(double percent) const {
+  // Most tracks are built in world space; multiplying by the identity gives the same numbers, only slower.
+  if (identityTable_) return EvaluatePosition(percent);
   return Vec3(localToWorld_ * Vec4(EvaluatePosition(percent), 1.f));
 }
 

@@ -92,6 +92,7 @@ class SplinePath {
   std::vector<SplinePoint> points_{};
   int samplesPerSegment_ = kMinSamplesPerSegment;
   Mat4 localToWorld_{1.f};
+  bool identityTable_ = true;  // localToWorld_ is the identity
   mutable std::vector<TableEntry> table_{};
   mutable bool tableStale_ = true;
 };

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/services/FilePreferencesStore.h"
 #include "engine/services/MemoryPreferencesStore.h"
+#include "engine/services/Preferences.h"
 #include "engine/services/TempFolder.h"
 
 namespace burrow::engine {
@@ -120,6 +121,62 @@ TEST_F(FilePreferencesStoreTest, ValuesSurviveReopeningAsPlainJson) {
   EXPECT_EQ(reopened.GetString("PlayerName"), "Zoë");
   EXPECT_FALSE(reopened.HasKey("Gone"));
   EXPECT_TRUE(log.Errors().empty());
+}
+
+// A frame holds the writes: the file changes once, when the last hold ends, and holds the whole frame's changes.
+TEST_F(FilePreferencesStoreTest, HeldWritesReachTheFileTogetherWhenTheLastHoldEnds) {
+  Preferences::Set(std::make_unique<FilePreferencesStore>(folder_.Path()));
+  PreferencesStore& store = Preferences::Instance();
+  ASSERT_TRUE(store.SetInt("EarnedPoints", 1));
+  const std::string before = ReadText(PrefsPath());
+  {
+    Preferences::WriteBatch frame;
+    {
+      Preferences::WriteBatch nested;
+      EXPECT_TRUE(store.SetInt("EarnedPoints", 2));
+      EXPECT_TRUE(store.SetString("PlayerName", "W"));
+    }
+    EXPECT_TRUE(store.DeleteKey("EarnedPoints"));
+    EXPECT_TRUE(store.SetInt("PlayedLevelsCount", 3));
+    EXPECT_EQ(store.GetInt("PlayedLevelsCount"), 3) << "reads see held changes";
+    EXPECT_EQ(ReadText(PrefsPath()), before) << "nothing is written while a hold lasts";
+  }
+  EXPECT_EQ(json::parse(ReadText(PrefsPath())), json::parse(R"({"PlayedLevelsCount": 3, "PlayerName": "W"})"));
+
+  // A store replaced or destroyed while held writes what it kept back; the new store is held in its turn.
+  {
+    Preferences::WriteBatch frame;
+    EXPECT_TRUE(Preferences::Instance().SetInt("CurrentLevel", 4));
+    Preferences::Set(std::make_unique<FilePreferencesStore>(folder_ / "other"));
+    EXPECT_EQ(json::parse(ReadText(PrefsPath()))["CurrentLevel"], 4);
+    EXPECT_TRUE(Preferences::Instance().SetInt("CurrentLevel", 5));
+    EXPECT_FALSE(fs::exists(folder_ / "other" / FilePreferencesStore::kFileName));
+  }
+  EXPECT_EQ(json::parse(ReadText(folder_ / "other" / FilePreferencesStore::kFileName))["CurrentLevel"], 5);
+  {
+    FilePreferencesStore dropped(folder_ / "dropped");
+    dropped.HoldWrites();
+    EXPECT_TRUE(dropped.SetInt("CurrentLevel", 6));
+  }
+  EXPECT_EQ(json::parse(ReadText(folder_ / "dropped" / FilePreferencesStore::kFileName))["CurrentLevel"], 6);
+  Preferences::Set(nullptr);
+}
+
+// A write that fails at the end of a hold is reported as any failed write, and the next one carries the value.
+TEST_F(FilePreferencesStoreTest, HeldWriteThatFailsIsLoggedAndKept) {
+  const fs::path data = folder_ / "data";
+  FilePreferencesStore store(data);
+  fs::remove_all(data);
+  LogCapture log;
+  store.HoldWrites();
+  EXPECT_TRUE(store.SetInt("EarnedPoints", 20));
+  EXPECT_TRUE(log.Errors().empty());
+  store.ReleaseWrites();
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_FALSE(store.LastError().empty());
+  fs::create_directories(data);
+  EXPECT_TRUE(store.SetInt("PlayedLevelsCount", 1));
+  EXPECT_EQ(json::parse(ReadText(data / "prefs.json")), json::parse(R"({"EarnedPoints": 20, "PlayedLevelsCount": 1})"));
 }
 
 TEST_F(FilePreferencesStoreTest, HandEditedValuesOfTheWrongKindReadAsAbsentAndAreKept) {
