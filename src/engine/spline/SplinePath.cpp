@@ -10,6 +10,9 @@ namespace burrow::engine {
 namespace {
 
 constexpr float kTinySq = 1e-12f;
+// Halvings of a table row when turning a distance into a fraction: the row's span over a million.
+constexpr int kBisections = 20;
+static_assert(kBisections % 2 == 0, "PercentAtDistance halves twice a round");
 
 double ClampPercent(double percent) {
   if (!(percent > 0.0)) return 0.0;  // NaN reads as the start
@@ -192,17 +195,29 @@ double SplinePath::PercentAtDistance(double distance) const {
                                [](const TableEntry& entry, double d) { return entry.distance < d; });
   const TableEntry& b = *next;
   const TableEntry& a = *(next - 1);
-  double target = distance - a.distance;
-  // Bisect on the chord from the row's first sample: consistent with DistanceAt and exact on straights.
+  const double target = distance - a.distance;
+  const auto short_of = [&](double percent) {
+    return static_cast<double>(glm::length(TablePosition(percent) - a.position)) < target;
+  };
+  // Bisect on the chord from the row's first sample: consistent with DistanceAt and exact on straights. Two
+  // halvings a round: the middle and both points the next halving may look at are measured together, so the
+  // three curve evaluations overlap instead of waiting on each other; the points and choices are those of one
+  // halving at a time.
   double lo = a.percent;
   double hi = b.percent;
-  for (int i = 0; i < 20; ++i) {
-    double mid = 0.5 * (lo + hi);
-    double chord = static_cast<double>(glm::length(TablePosition(mid) - a.position));
-    if (chord < target) {
-      lo = mid;
+  for (int round = 0; round < kBisections / 2; ++round) {
+    const double mid = 0.5 * (lo + hi);
+    const double lower = 0.5 * (lo + mid);
+    const double upper = 0.5 * (mid + hi);
+    const bool midShort = short_of(mid);
+    const bool lowerShort = short_of(lower);
+    const bool upperShort = short_of(upper);
+    if (midShort) {
+      lo = upperShort ? upper : mid;
+      hi = upperShort ? hi : upper;
     } else {
-      hi = mid;
+      lo = lowerShort ? lower : lo;
+      hi = lowerShort ? mid : lower;
     }
   }
   return 0.5 * (lo + hi);
