@@ -9,10 +9,16 @@
 namespace burrow::app {
 
 PlayerServices::PlayerServices(const platform::DataPaths& paths) {
-  engine::Preferences::Set(std::make_unique<engine::FilePreferencesStore>(paths.data));
+  auto preferences = std::make_unique<engine::FilePreferencesStore>(paths.data);
+  // The disk's wait (a save is flushed to the device) stays off the game's frames.
+  preferences->WriteBehind();
+  engine::Preferences::Set(std::move(preferences));
   engine::AnalyticsClient::SetInstance(std::make_unique<engine::AnalyticsClient>(paths.state));
 }
 
-PlayerServices::~PlayerServices() { engine::AnalyticsClient::Instance().Flush(); }
+PlayerServices::~PlayerServices() {
+  engine::Preferences::Instance().Flush();
+  engine::AnalyticsClient::Instance().Flush();
+}
 
 }  // namespace burrow::app

@@ -8,7 +8,7 @@ namespace burrow::app {
 class PlayerServices {
  public:
   explicit PlayerServices(const platform::DataPaths& paths);
-  // Sends the queued analytics events.
+  // Waits for the preferences file to hold every change and sends the queued analytics events.
   ~PlayerServices();
   PlayerServices(const PlayerServices&) = delete;
   PlayerServices& operator=(const PlayerServices&) = delete;

@@ -1,10 +1,14 @@
 #include "engine/services/FilePreferencesStore.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -12,6 +16,7 @@
 #include "engine/data/ValueCodec.h"
 #include "engine/ui/Utf8.h"
 #include "platform/Files.h"
+#include "platform/MemoryPool.h"
 
 namespace burrow::engine {
 namespace fs = std::filesystem;
@@ -33,7 +38,50 @@ std::optional<int> AsInt32(const json& value) {
   return std::nullopt;
 }
 
+// The writing thread's own blocks, set aside before any frame: a few documents and their file names.
+constexpr size_t kWriterMemoryBytes = size_t{256} << 10;
+
 }  // namespace
+
+// What the store and its writing thread share. Only the newest document waits: a newer one replaces it.
+struct FilePreferencesStore::Writer {
+  struct Outcome {
+    bool written = false;
+    std::string error;
+  };
+
+  std::mutex mutex;
+  std::condition_variable wake;  // a document is queued, or the thread is to stop
+  std::condition_variable idle;  // the thread has started, or finished a write
+  std::string queued;
+  bool hasQueued = false;
+  bool writing = false;
+  bool started = false;
+  bool stop = false;
+  std::vector<Outcome> outcomes;  // finished writes the store has not looked at yet
+  std::thread thread;
+
+  void Run(const fs::path& path) {
+    platform::MemoryPool::Reserve(kWriterMemoryBytes);
+    std::unique_lock lock(mutex);
+    started = true;
+    idle.notify_all();
+    for (;;) {
+      wake.wait(lock, [this] { return hasQueued || stop; });
+      if (!hasQueued) return;
+      std::string text = std::move(queued);
+      hasQueued = false;
+      writing = true;
+      lock.unlock();
+      Outcome outcome;
+      outcome.written = platform::AtomicWriteFile(path, text, &outcome.error);
+      lock.lock();
+      outcomes.push_back(std::move(outcome));
+      writing = false;
+      idle.notify_all();
+    }
+  }
+};
 
 FilePreferencesStore::FilePreferencesStore(const fs::path& dataFolder) : path_(dataFolder / kFileName) {
   std::string error;
@@ -127,14 +175,64 @@ void FilePreferencesStore::KeepAsideAndRewrite(const std::string& text, const st
 FilePreferencesStore::~FilePreferencesStore() {
   holds_ = 0;
   if (unsaved_) Save();
+  if (!writer_) return;
+  Flush();
+  {
+    std::lock_guard lock(writer_->mutex);
+    writer_->stop = true;
+  }
+  writer_->wake.notify_one();
+  writer_->thread.join();
+}
+
+void FilePreferencesStore::WriteBehind() {
+  if (writer_) return;
+  writer_ = std::make_unique<Writer>();
+  Writer& writer = *writer_;
+  writer.thread = std::thread([&writer, path = path_] { writer.Run(path); });
+  std::unique_lock lock(writer.mutex);
+  writer.idle.wait(lock, [&writer] { return writer.started; });
+}
+
+bool FilePreferencesStore::Flush() {
+  if (writer_) {
+    {
+      std::unique_lock lock(writer_->mutex);
+      writer_->idle.wait(lock, [this] { return !writer_->hasQueued && !writer_->writing; });
+    }
+    CollectWrites();
+  }
+  return lastError_.empty();
+}
+
+void FilePreferencesStore::CollectWrites() {
+  std::vector<Writer::Outcome> finished;
+  {
+    std::lock_guard lock(writer_->mutex);
+    if (writer_->outcomes.empty()) return;
+    finished.swap(writer_->outcomes);
+  }
+  for (const Writer::Outcome& outcome : finished) Record(outcome.written, outcome.error);
 }
 
 void FilePreferencesStore::HoldWrites() { ++holds_; }
 
 void FilePreferencesStore::ReleaseWrites() {
+  if (writer_) CollectWrites();
   if (holds_ == 0 || --holds_ > 0 || !unsaved_) return;
   unsaved_ = false;
   Save();
+}
+
+bool FilePreferencesStore::Record(bool written, const std::string& error) {
+  if (!written) {
+    lastError_ = error;
+    saveFailures_.Failed(error);
+    return false;
+  }
+  lastError_.clear();
+  saveFailures_.Succeeded();
+  return true;
 }
 
 bool FilePreferencesStore::Save() {
@@ -145,15 +243,19 @@ bool FilePreferencesStore::Save() {
   }
   std::string text = document_.dump(2, ' ', false, json::error_handler_t::replace);
   text += '\n';
-  std::string error;
-  if (!platform::AtomicWriteFile(path_, text, &error)) {
-    lastError_ = error;
-    saveFailures_.Failed(error);
-    return false;
+  if (writer_) {
+    CollectWrites();
+    {
+      std::lock_guard lock(writer_->mutex);
+      writer_->queued = std::move(text);
+      writer_->hasQueued = true;
+    }
+    writer_->wake.notify_one();
+    return lastError_.empty();
   }
-  lastError_.clear();
-  saveFailures_.Succeeded();
-  return true;
+  std::string error;
+  const bool written = platform::AtomicWriteFile(path_, text, &error);
+  return Record(written, error);
 }
 
 int FilePreferencesStore::GetInt(std::string_view key, int defaultValue) const {

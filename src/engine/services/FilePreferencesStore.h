@@ -2,6 +2,7 @@
 // Preferences in one hand-editable JSON file (prefs.json in the data folder), written through on every change.
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -19,7 +20,7 @@ namespace burrow::engine {
 // and are kept in the file until overwritten. Every Set/Delete replaces the file atomically before returning;
 // on failure it keeps the change in memory and returns false (also kept in LastError()), and logs an error
 // the first time and whenever the reason changes. While writes are held, the file is replaced once, when the
-// last hold ends.
+// last hold ends; once WriteBehind is called, a thread of the store's own replaces it.
 class FilePreferencesStore final : public PreferencesStore {
  public:
   static constexpr const char* kFileName = "prefs.json";
@@ -40,8 +41,15 @@ class FilePreferencesStore final : public PreferencesStore {
   bool DeleteAll() override;
   void HoldWrites() override;
   void ReleaseWrites() override;
-  // Writes what a hold still keeps back.
+  bool Flush() override;
+  // Writes what a hold still keeps back, and waits for a write under way.
   ~FilePreferencesStore() override;
+
+  // From now on the file is written by a thread of the store's own, so a change never keeps the game waiting
+  // for the disk: Set and Delete return at once (false only while the last write has failed), the newest
+  // document is written whole and atomically as before, and a write that failed is logged on the caller's
+  // thread the next time the store is used (a change, the end of a hold, Flush).
+  void WriteBehind();
 
   const std::filesystem::path& FilePath() const { return path_; }
   // Empty while the last change reached the disk; otherwise why it did not.
@@ -57,6 +65,10 @@ class FilePreferencesStore final : public PreferencesStore {
   // The damaged values are gone from the document; the file as it was goes aside and the rest is saved.
   void KeepAsideAndRewrite(const std::string& text, const std::string& damage);
   bool Save();
+  // Takes note of a write's outcome: LastError and the failure log.
+  bool Record(bool written, const std::string& error);
+  // Records the outcomes of the writes the thread has finished.
+  void CollectWrites();
 
   std::filesystem::path path_ = {};
   nlohmann::json document_ = nlohmann::json::object();
@@ -67,6 +79,8 @@ class FilePreferencesStore final : public PreferencesStore {
   bool writable_ = true;
   int holds_ = 0;
   bool unsaved_ = false;  // a change made while held is not on disk yet
+  struct Writer;
+  std::unique_ptr<Writer> writer_;  // set by WriteBehind
 };
 
 }  // namespace burrow::engine

@@ -26,6 +26,9 @@ class PreferencesStore {
   // and Delete return true meanwhile; a failure of the later write is logged as any other. Holds nest.
   virtual void HoldWrites() {}
   virtual void ReleaseWrites() {}
+  // Waits until every change made so far is permanent (or has failed, which is logged); false if the last
+  // write failed. For a store that writes as it goes, there is nothing to wait for.
+  virtual bool Flush() { return true; }
 };
 
 }  // namespace burrow::engine

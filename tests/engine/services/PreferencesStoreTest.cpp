@@ -179,6 +179,51 @@ TEST_F(FilePreferencesStoreTest, HeldWriteThatFailsIsLoggedAndKept) {
   EXPECT_EQ(json::parse(ReadText(data / "prefs.json")), json::parse(R"({"EarnedPoints": 20, "PlayedLevelsCount": 1})"));
 }
 
+// Written behind the game's back: every change reaches the file, the newest document wins, and the store's end
+// waits for the last write.
+TEST_F(FilePreferencesStoreTest, WrittenBehindTheFileEndsWithEveryChange) {
+  {
+    FilePreferencesStore store(folder_.Path());
+    store.WriteBehind();
+    for (int points = 0; points <= 500; points += 50) EXPECT_TRUE(store.SetInt("EarnedPoints", points));
+    EXPECT_TRUE(store.SetString("PlayerName", "W"));
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(json::parse(ReadText(PrefsPath())), json::parse(R"({"EarnedPoints": 500, "PlayerName": "W"})"));
+    EXPECT_TRUE(store.DeleteKey("PlayerName"));
+    EXPECT_TRUE(store.SetInt("CurrentLevel", 3));
+  }
+  EXPECT_EQ(json::parse(ReadText(PrefsPath())), json::parse(R"({"CurrentLevel": 3, "EarnedPoints": 500})"));
+  LogCapture log;
+  FilePreferencesStore reopened(folder_.Path());
+  EXPECT_EQ(reopened.GetInt("CurrentLevel"), 3);
+  EXPECT_TRUE(log.Errors().empty());
+}
+
+// A write that failed on the writing thread is logged by the game's thread and read from LastError; the next
+// change that reaches the disk carries what missed it.
+TEST_F(FilePreferencesStoreTest, WrittenBehindAFailedWriteIsReportedAndMadeGood) {
+  const fs::path data = folder_ / "data";
+  FilePreferencesStore store(data);
+  store.WriteBehind();
+  fs::remove_all(data);
+  LogCapture log;
+  store.SetInt("EarnedPoints", 20);
+  EXPECT_FALSE(store.Flush());
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_NE(log.Errors()[0].find((data / "prefs.json").string()), std::string::npos) << log.Errors()[0];
+  EXPECT_FALSE(store.LastError().empty());
+  EXPECT_FALSE(store.SetInt("PlayedLevelsCount", 1)) << "the last write failed";
+  store.Flush();
+
+  fs::create_directories(data);
+  store.SetInt("PlayedLevelsCount", 2);
+  EXPECT_TRUE(store.Flush());
+  EXPECT_TRUE(store.LastError().empty());
+  EXPECT_TRUE(log.ContainsSubstring("Preferences are saved again"));
+  EXPECT_EQ(log.Errors().size(), 1u);
+  EXPECT_EQ(json::parse(ReadText(data / "prefs.json")), json::parse(R"({"EarnedPoints": 20, "PlayedLevelsCount": 2})"));
+}
+
 TEST_F(FilePreferencesStoreTest, HandEditedValuesOfTheWrongKindReadAsAbsentAndAreKept) {
   WriteText(PrefsPath(), R"({
     "Max": 2147483647, "Min": -2147483648, "TooBig": 2147483648, "TooSmall": -2147483649, "Huge": 18446744073709551615,
