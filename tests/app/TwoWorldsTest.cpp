@@ -1,6 +1,6 @@
-// Two worlds in one process, frames taken in turns: the shipped game playing Level 2 with the autopilot in one,
-// a seeded course of spawns, shakes, triggers on layers and timed waits in the other. Each ends exactly as it
-// does alone; the game's run is the one the level validator plays.
+// Two worlds in one process, frames taken in turns: the shipped game playing a level with the autopilot in
+// each, or in one of them, and a seeded course of spawns, shakes, triggers on layers and timed waits in the other.
+// Each ends exactly as it does alone; the game's run is the one the level validator plays.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,11 +13,13 @@
 #include "app/Options.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/core/WorldRegistry.h"
 #include "engine/data/ProblemList.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/services/MemoryPreferencesStore.h"
 #include "engine/tween/Tweens.h"
 #include "fixtures/GameServices.h"
 #include "fixtures/ShippedAssets.h"
@@ -34,11 +36,16 @@ using engine::GameObject;
 using engine::Vec3;
 
 constexpr float kFrame = 1.f / 60.f;
-constexpr int kLevel = 2;
-constexpr uint64_t kGameSeed = 3;
-constexpr uint64_t kCourseSeed = 9;
 constexpr int kMaxGameFrames = 60 * 150;
 constexpr int kCourseFrames = 60 * 20;
+constexpr uint64_t kCourseSeed = 9;
+
+struct LevelRun {
+  int level = 0;
+  uint64_t seed = 0;
+};
+constexpr LevelRun kLevel2{2, 3};
+constexpr LevelRun kLevel5{5, 7};
 
 template <class... Values>
 std::string Line(const char* format, Values... values) {
@@ -47,14 +54,12 @@ std::string Line(const char* format, Values... values) {
   return text;
 }
 
-// The game in a world of its own, as the level validator plays it: a fresh record at the level, the base scene,
-// the autopilot steering. Its trace is the state, hit points and head position every second, and how it ended.
+// The game in a world of its own, as the level validator plays it: a fresh record at the level (the world's own,
+// so another game beside it keeps its progress apart), the base scene, the autopilot steering. Its trace is the
+// state, hit points and head position every second, and how it ended with what the record then holds.
 class GameRun {
  public:
-  GameRun() {
-    game::PlayerData::Create();
-    game::PlayerData::Instance()->SetCurrentLevel(kLevel);
-    game::PlayerData::Instance()->SetCurrentDisplayedLevel(kLevel);
+  explicit GameRun(LevelRun run) {
     engine::ProblemList problems;
     auto scenes = engine::SceneLoader::Open(problems);
     EXPECT_TRUE(scenes);
@@ -63,16 +68,22 @@ class GameRun {
     options.autoplay = true;
     options.autoplayBuy = false;
     world_ = CreateGameWorld(options, std::move(scenes));
-    world_->GetRandom().Seed(kGameSeed);
+    world_->GetRandom().Seed(run.seed);
+    game::PlayerData& record =
+        game::PlayerData::BindToWorld(*world_, std::make_unique<engine::MemoryPreferencesStore>());
+    record.SetCurrentLevel(run.level);
+    record.SetCurrentDisplayedLevel(run.level);
     EXPECT_TRUE(world_->LoadSceneNow("Base", true));
-    frame_ = std::make_unique<GameFrame>(*world_, options, kGameSeed);
+    frame_ = std::make_unique<GameFrame>(*world_, options, run.seed);
   }
 
-  // False once the run has finished, died or run out of time.
+  // False once the run has finished, died or run out of time; the world is gone then.
   bool Step() {
-    if (over_) return false;
+    if (!world_) return false;
     frame_->Run(kFrame);
     ++frames_;
+    // What the game shows is read inside its world, as its own code reads it.
+    engine::WorldRegistry::Scope current(*world_);
     game::GameManager* machine = game::GameManager::instance();
     game::AState* top = machine ? machine->topState() : nullptr;
     const std::string state = top ? top->GetName() : "";
@@ -82,10 +93,14 @@ class GameRun {
     const int hp = worm ? worm->WormHp() : 0;
     if (frames_ % 60 == 0) trace_.push_back(state + Line(" hp %d z %.4f at %.4f", hp, z, world_->Time()));
     if (state == "FinishMenuState" || state == "DeathMenuState" || frames_ >= kMaxGameFrames) {
-      trace_.push_back("ended in " + state + Line(" hp %d z %.4f at %.4f", hp, z, world_->Time()));
-      over_ = true;
+      const game::PlayerData& record = game::PlayerData::Ensure();
+      trace_.push_back("ended in " + state + Line(" hp %d z %.4f at %.4f", hp, z, world_->Time()) +
+                       Line(", level %d points %d blocks %d", record.CurrentLevel(), record.EarnedPoints(),
+                            record.BlocksForCurrentUpgradeLevel()));
+      frame_.reset();
+      world_.reset();
     }
-    return !over_;
+    return world_ != nullptr;
   }
   const std::vector<std::string>& Trace() const { return trace_; }
 
@@ -94,8 +109,15 @@ class GameRun {
   std::unique_ptr<GameFrame> frame_;
   std::vector<std::string> trace_;
   int frames_ = 0;
-  bool over_ = false;
 };
+
+std::vector<std::string> PlayAlone(LevelRun run) {
+  fixtures::GameServices services;
+  GameRun game(run);
+  while (game.Step()) {
+  }
+  return game.Trace();
+}
 
 std::vector<std::string>* gCourseJournal = nullptr;
 
@@ -166,14 +188,7 @@ class CourseRun {
 TEST(TwoWorldsTest, AGameLevelAndASeededCourseInTurnsEndAsEachDoesAlone) {
   fixtures::ShippedAssets assets;
 
-  std::vector<std::string> gameAlone;
-  {
-    fixtures::GameServices services;
-    GameRun game;
-    while (game.Step()) {
-    }
-    gameAlone = game.Trace();
-  }
+  const std::vector<std::string> gameAlone = PlayAlone(kLevel2);
   ASSERT_FALSE(gameAlone.empty());
   EXPECT_EQ(gameAlone.back().rfind("ended in FinishMenuState", 0), 0u) << gameAlone.back();
 
@@ -189,7 +204,7 @@ TEST(TwoWorldsTest, AGameLevelAndASeededCourseInTurnsEndAsEachDoesAlone) {
   std::vector<std::string> gameTogether;
   {
     fixtures::GameServices services;
-    GameRun game;
+    GameRun game(kLevel2);
     CourseRun course(courseTogether);
     bool gameOn = true;
     for (int frame = 0; gameOn || frame < kCourseFrames; ++frame) {
@@ -200,6 +215,37 @@ TEST(TwoWorldsTest, AGameLevelAndASeededCourseInTurnsEndAsEachDoesAlone) {
   }
   EXPECT_EQ(gameTogether, gameAlone);
   EXPECT_EQ(courseTogether, courseAlone);
+}
+
+// Two levels side by side, each in its own world with its own record: each plays, scores and moves its record on
+// exactly as it does alone, whichever world was made last and after the other has ended.
+TEST(TwoWorldsTest, TwoGameLevelsInTurnsEndAsEachDoesAlone) {
+  fixtures::ShippedAssets assets;
+  const std::vector<std::string> level2Alone = PlayAlone(kLevel2);
+  const std::vector<std::string> level5Alone = PlayAlone(kLevel5);
+  ASSERT_FALSE(level2Alone.empty());
+  ASSERT_FALSE(level5Alone.empty());
+  EXPECT_EQ(level2Alone.back().rfind("ended in FinishMenuState", 0), 0u) << level2Alone.back();
+  EXPECT_EQ(level5Alone.back().rfind("ended in FinishMenuState", 0), 0u) << level5Alone.back();
+  EXPECT_NE(level2Alone.back(), level5Alone.back());
+
+  std::vector<std::string> level2Together;
+  std::vector<std::string> level5Together;
+  {
+    fixtures::GameServices services;
+    GameRun level2(kLevel2);
+    GameRun level5(kLevel5);
+    bool level2On = true;
+    bool level5On = true;
+    while (level2On || level5On) {
+      if (level5On) level5On = level5.Step();
+      if (level2On) level2On = level2.Step();
+    }
+    level2Together = level2.Trace();
+    level5Together = level5.Trace();
+  }
+  EXPECT_EQ(level2Together, level2Alone);
+  EXPECT_EQ(level5Together, level5Alone);
 }
 
 }  // namespace

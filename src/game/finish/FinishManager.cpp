@@ -46,10 +46,10 @@ void FinishManager::Describe(engine::TypeBuilder<FinishManager>& type) {
       .Method("TryUpdateUpgradeLevel", &FinishManager::TryUpdateUpgradeLevel);
 }
 
-void FinishManager::OnCreate() { _instance = this; }
+void FinishManager::OnCreate() { engine::SceneSingleton<FinishManager>::Set(*this); }
 
 void FinishManager::OnDestroy() {
-  if (_instance == this) _instance = nullptr;
+  engine::SceneSingleton<FinishManager>::Clear(*this);
 }
 
 int FinishManager::GetBlocksAmountPerLevel() const {

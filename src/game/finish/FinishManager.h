@@ -5,6 +5,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "game/worm/WormInterraction.h"
@@ -24,8 +25,8 @@ class FinishManager : public engine::Behaviour, public IFinishBlockCost {
  public:
   static void Describe(engine::TypeBuilder<FinishManager>& type);
 
-  // The manager created last; null once that one is destroyed.
-  static FinishManager* instance() { return _instance; }
+  // The current world's manager created last; null once that one is destroyed.
+  static FinishManager* instance() { return engine::SceneSingleton<FinishManager>::Get(); }
 
   // Entry k is the row length (at least 1) at upgrade level k + 1; the last entry repeats for higher levels.
   std::vector<int> blocksPerUpgradeLevel = {};
@@ -63,8 +64,6 @@ class FinishManager : public engine::Behaviour, public IFinishBlockCost {
   int DecreaseWormPerBlocksAmount() const override { return decreaseWormPerBlocksAmount; }
 
  private:
-  static inline FinishManager* _instance = nullptr;
-
   engine::Ref<Finish> finish = {};
 };
 

@@ -20,7 +20,7 @@ void GameManager::OnEnable() {
   GetWorld().SetTargetFrameRate(kTargetFrameRate);
   // The record must exist before anything else in the base scene reads it.
   PlayerData::Create();
-  _instance = this;
+  engine::SceneSingleton<GameManager>::Set(*this);
   // The player's Sound and Music switches hold from the start, before anything is heard.
   engine::Sound::SetSoundActive(PlayerData::Ensure().IsSoundActive());
   engine::Music::SetMusicActive(PlayerData::Ensure().IsMusicActive());
@@ -49,7 +49,7 @@ void GameManager::OnUpdate() {
 }
 
 void GameManager::OnDestroy() {
-  if (_instance == this) _instance = nullptr;
+  engine::SceneSingleton<GameManager>::Clear(*this);
 }
 
 AState* GameManager::topState() const {

@@ -7,6 +7,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/flow/AState.h"
 
@@ -18,8 +19,8 @@ class GameManager : public engine::Behaviour {
  public:
   static void Describe(engine::TypeBuilder<GameManager>& type);
 
-  // The manager enabled last; null once that one is destroyed.
-  static GameManager* instance() { return _instance; }
+  // The current world's manager enabled last; null once that one is destroyed.
+  static GameManager* instance() { return engine::SceneSingleton<GameManager>::Get(); }
 
   // The scene's states; the first is entered at start-up. Names must be distinct.
   std::vector<engine::Ref<AState>> states = {};
@@ -45,7 +46,6 @@ class GameManager : public engine::Behaviour {
  private:
   void LogUnknownState(std::string_view name) const;
 
-  static inline GameManager* _instance = nullptr;
 
   std::vector<engine::Ref<AState>> _stateStack = {};  // the last is the top
   std::map<std::string, engine::Ref<AState>, std::less<>> _stateDict = {};

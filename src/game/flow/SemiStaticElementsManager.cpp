@@ -33,13 +33,13 @@ void SemiStaticElementsManager::Describe(engine::TypeBuilder<SemiStaticElementsM
 }
 
 void SemiStaticElementsManager::OnCreate() {
-  _instance = this;
+  engine::SceneSingleton<SemiStaticElementsManager>::Set(*this);
   canvas = GetGameObject().GetComponent<engine::Canvas>();
   UpdateCoinsAmount();
 }
 
 void SemiStaticElementsManager::OnDestroy() {
-  if (_instance == this) _instance = nullptr;
+  engine::SceneSingleton<SemiStaticElementsManager>::Clear(*this);
 }
 
 bool SemiStaticElementsManager::IsActive() const {

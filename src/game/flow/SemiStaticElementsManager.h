@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Handle.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -25,8 +26,8 @@ class SemiStaticElementsManager : public engine::Behaviour {
   static constexpr float kCoinMaxSeconds = 1.f;
   static constexpr float kCoinGrowShare = 0.1f;  // of the flight time
 
-  // The overlay created last; null once that one is destroyed.
-  static SemiStaticElementsManager* Instance() { return _instance; }
+  // The current world's overlay created last; null once that one is destroyed.
+  static SemiStaticElementsManager* Instance() { return engine::SceneSingleton<SemiStaticElementsManager>::Get(); }
 
   engine::Ref<engine::Label> TimerText = {};
   engine::ObjectRef TimerTextBg = {};
@@ -55,8 +56,6 @@ class SemiStaticElementsManager : public engine::Behaviour {
   void OnDestroy() override;
 
  private:
-  static inline SemiStaticElementsManager* _instance = nullptr;
-
   engine::Ref<engine::Canvas> canvas = {};
 };
 

@@ -33,7 +33,7 @@ void TrackManager::Describe(engine::TypeBuilder<TrackManager>& type) {
 }
 
 void TrackManager::OnCreate() {
-  _instance = this;
+  engine::SceneSingleton<TrackManager>::Set(*this);
   splineMovementControllers.clear();
 }
 
@@ -50,7 +50,7 @@ void TrackManager::AddRunner(SplineMovementController* movement) {
 }
 
 void TrackManager::OnDestroy() {
-  if (_instance == this) _instance = nullptr;
+  engine::SceneSingleton<TrackManager>::Clear(*this);
 }
 
 void TrackManager::Reset() {

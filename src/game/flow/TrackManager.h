@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Maths.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/Sequence.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
@@ -28,8 +29,8 @@ class TrackManager : public engine::Behaviour {
  public:
   static void Describe(engine::TypeBuilder<TrackManager>& type);
 
-  // The tracker created last; null once that one is destroyed.
-  static TrackManager* instance() { return _instance; }
+  // The current world's tracker created last; null once that one is destroyed.
+  static TrackManager* instance() { return engine::SceneSingleton<TrackManager>::Get(); }
 
   engine::Ref<LevelManager> ActiveLevelManager{};  // found by Reset
   engine::ObjectRef characterController{};         // kept for scene data; nothing reads it
@@ -93,7 +94,6 @@ class TrackManager : public engine::Behaviour {
     SplineMovementController* movement = nullptr;
   };
 
-  static inline TrackManager* _instance = nullptr;
   engine::SequenceHandle updatePlaces{};
   std::vector<Runner> runners_ = {};  // reused by every ranking, so a steady frame allocates nothing
   engine::ComponentRefBase _finish{};

@@ -1,11 +1,13 @@
 #include "game/progress/PlayerData.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/services/Preferences.h"
 #include "game/progress/WorldParametersManager.h"
 #include "game/shared/SaturatingAdd.h"
@@ -17,20 +19,10 @@ constexpr int kDefaultLevel = 1;
 constexpr int kDefaultUpgradeLevel = 1;
 constexpr const char* kDefaultPlayerName = "Player";
 
-engine::PreferencesStore& Store() {
-  return engine::Preferences::Instance();
-}
-
-int GetInt(const char* key, int defaultValue) {
-  return Store().GetInt(key, defaultValue);
-}
-void SetInt(const char* key, int value) {
-  Store().SetInt(key, value);
-}
-
-void AddToInt(const char* key, int defaultValue, int amount) {
-  SetInt(key, SaturatingAdd(GetInt(key, defaultValue), amount));
-}
+// A world's own record, when it was given one.
+struct WorldRecord {
+  std::unique_ptr<PlayerData> record = nullptr;
+};
 
 // Tuning values for the odd moment no parameters object is alive (between scenes, in tools).
 const WorldParametersManager& Parameters() {
@@ -42,15 +34,47 @@ const WorldParametersManager& Parameters() {
 }  // namespace
 
 void PlayerData::Create() {
-  if (_instance) return;
+  if (Instance()) return;
   _instance = std::make_unique<PlayerData>();
   engine::Log::Info("Player record created: level " + std::to_string(_instance->CurrentLevel()) + ", " +
                     std::to_string(_instance->EarnedPoints()) + " points");
 }
 
+PlayerData* PlayerData::Instance() {
+  if (engine::World* world = engine::World::CurrentOrNull())
+    if (PlayerData* own = world->Local<WorldRecord>().record.get()) return own;
+  return _instance.get();
+}
+
 PlayerData& PlayerData::Ensure() {
   Create();
-  return *_instance;
+  return *Instance();
+}
+
+PlayerData& PlayerData::BindToWorld(engine::World& world, std::unique_ptr<engine::PreferencesStore> store) {
+  assert(store && "a world's own record needs a store of its own");
+  std::unique_ptr<PlayerData>& slot = world.Local<WorldRecord>().record;
+  slot = std::make_unique<PlayerData>(std::move(store));
+  return *slot;
+}
+
+PlayerData::PlayerData(std::unique_ptr<engine::PreferencesStore> store) : store_(std::move(store)) {}
+
+PlayerData::~PlayerData() = default;
+
+engine::PreferencesStore& PlayerData::Store() const {
+  return store_ ? *store_ : engine::Preferences::Instance();
+}
+
+int PlayerData::GetInt(const char* key, int defaultValue) const {
+  return Store().GetInt(key, defaultValue);
+}
+void PlayerData::SetInt(const char* key, int value) {
+  Store().SetInt(key, value);
+}
+
+void PlayerData::AddToInt(const char* key, int defaultValue, int amount) {
+  SetInt(key, SaturatingAdd(GetInt(key, defaultValue), amount));
 }
 
 int PlayerData::CurrentLevel() const {

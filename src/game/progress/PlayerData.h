@@ -4,21 +4,38 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/PreferencesStore.h"
 #include "game/shared/Enums.h"
+
+namespace burrow::engine {
+class World;
+}  // namespace burrow::engine
 
 namespace burrow::game {
 
-// Lives from its first Create() to the end of the process; scene reloads do not touch it. Holds no values
-// of its own, so a write is seen by every later read at once. Main thread only.
+// The process's record lives from its first Create() to the end of the process and reads the process's
+// preferences store; scene reloads do not touch it. A world may be given a record of its own instead, kept in a
+// store of its own (BindToWorld), so levels played side by side in two worlds keep their progress apart. Holds no
+// values of its own, so a write is seen by every later read at once. Main thread only.
 class PlayerData {
  public:
-  // Makes the record if there is none yet; later calls do nothing.
+  // Makes the process's record if there is none yet; later calls do nothing. Nothing either in a world that
+  // has a record of its own.
   static void Create();
-  // Null until Create() has run.
-  static PlayerData* Instance() { return _instance.get(); }
+  // The current world's own record if it has one, else the process's; null until Create() has run.
+  static PlayerData* Instance();
   // The record, made first if there is none: the state machine makes it before any screen opens, but a screen
   // in a bare scene must not find it missing.
   static PlayerData& Ensure();
+  // Gives `world` a record of its own for the rest of its life, kept in `store`; Instance() inside that world
+  // finds it from now on. Bind before the world loads a scene, so every reader sees the same record.
+  static PlayerData& BindToWorld(engine::World& world, std::unique_ptr<engine::PreferencesStore> store);
+
+  // A record reading and writing `store`; null reads the process's store as it stands at each use.
+  explicit PlayerData(std::unique_ptr<engine::PreferencesStore> store = nullptr);
+  ~PlayerData();
+  PlayerData(const PlayerData&) = delete;
+  PlayerData& operator=(const PlayerData&) = delete;
 
   int CurrentLevel() const;  // the real level number: picks the level scene
   void SetCurrentLevel(int value);
@@ -97,7 +114,13 @@ class PlayerData {
   static constexpr const char* currentUpgradeLevel = "CurrentUpgradeLevel";
   static constexpr const char* blocksForCurrentUpgradeLevel = "BlocksForCurrentUpgradeLevel";
 
+  engine::PreferencesStore& Store() const;
+  int GetInt(const char* key, int defaultValue) const;
+  void SetInt(const char* key, int value);
+  void AddToInt(const char* key, int defaultValue, int amount);
+
   static inline std::unique_ptr<PlayerData> _instance = nullptr;
+  std::unique_ptr<engine::PreferencesStore> store_ = nullptr;
 };
 
 }  // namespace burrow::game

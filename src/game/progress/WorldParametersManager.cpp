@@ -46,12 +46,12 @@ void WorldParametersManager::Describe(engine::TypeBuilder<WorldParametersManager
 }
 
 void WorldParametersManager::OnCreate() {
-  _instance = this;
+  engine::SceneSingleton<WorldParametersManager>::Set(*this);
 }
 
 void WorldParametersManager::OnDestroy() {
   // Readers get null rather than a destroyed object until the next base scene creates its own.
-  if (_instance == this) _instance = nullptr;
+  engine::SceneSingleton<WorldParametersManager>::Clear(*this);
 }
 
 }  // namespace burrow::game

@@ -4,6 +4,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/Maths.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -13,8 +14,8 @@ class WorldParametersManager : public engine::Behaviour {
  public:
   static void Describe(engine::TypeBuilder<WorldParametersManager>& type);
 
-  // The parameters created last; null before any exists and after that one is destroyed.
-  static WorldParametersManager* Instance() { return _instance; }
+  // The current world's parameters created last; null before any exists and after that one is destroyed.
+  static WorldParametersManager* Instance() { return engine::SceneSingleton<WorldParametersManager>::Get(); }
 
   float DropItemSpawnHeight = 15.f;
   float DropItemFallTime = 1.5f;
@@ -47,8 +48,6 @@ class WorldParametersManager : public engine::Behaviour {
   void OnCreate() override;
   void OnDestroy() override;
 
- private:
-  static inline WorldParametersManager* _instance = nullptr;
 };
 
 }  // namespace burrow::game

@@ -24,14 +24,14 @@ void VibrationManager::RegisterEnums() {
 }
 
 void VibrationManager::OnEnable() {
-  _instance = this;
+  engine::SceneSingleton<VibrationManager>::Set(*this);
   // The stored switch holds from the start; otherwise a player who turned vibration off would feel it
   // again after every restart until the settings screen was opened.
   engine::Haptics::SetHapticsActive(PlayerData::Ensure().IsVibrationActive());
 }
 
 void VibrationManager::OnDestroy() {
-  if (_instance == this) _instance = nullptr;
+  engine::SceneSingleton<VibrationManager>::Clear(*this);
 }
 
 void VibrationManager::PlayVibration(Vibration vibration) {

@@ -1,6 +1,7 @@
 #pragma once
 // The game's haptic moments, mapped onto the haptics layer's presets and raw haptics.
 #include "engine/core/Behaviour.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/services/HapticsBackend.h"
 #include "game/shared/Enums.h"
@@ -30,8 +31,8 @@ class VibrationManager : public engine::Behaviour {
   static void Describe(engine::TypeBuilder<VibrationManager>& type);
   static void RegisterEnums();
 
-  // The manager enabled last; null once that one is destroyed.
-  static VibrationManager* instance() { return _instance; }
+  // The current world's manager enabled last; null once that one is destroyed.
+  static VibrationManager* instance() { return engine::SceneSingleton<VibrationManager>::Get(); }
 
   // The preset of the moment: Finish success, Swallow selection, BombInteraction warning, WallInteraction
   // rigid impact, FinishBlocks light impact; other moments play nothing.
@@ -49,8 +50,6 @@ class VibrationManager : public engine::Behaviour {
   void OnEnable() override;
   void OnDestroy() override;
 
- private:
-  static inline VibrationManager* _instance = nullptr;
 };
 
 }  // namespace burrow::game

@@ -1,5 +1,5 @@
-// Two worlds in one process keep to themselves: handles, tweens, sequences, random draws and the layer matrix
-// each belong to one world, whichever world was made last.
+// Two worlds in one process keep to themselves: handles, tweens, sequences, random draws, the layer matrix and the
+// one-of-a-kind objects their scenes make each belong to one world, whichever world was made last.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/core/SceneSingleton.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
@@ -163,6 +164,39 @@ TEST(WorldIsolationTest, LayerMatrixIsEachWorldsOwn) {
   EXPECT_EQ(inA->enters, 0);
   EXPECT_EQ(inB->enters, 1);
   EXPECT_TRUE(Physics::GetLayerCollision(3, 6)) << "the world made last keeps the default";
+}
+
+// A manager as the game's are: the world's one from its creation until it is destroyed.
+struct Manager : Behaviour {
+  static Manager* instance() { return SceneSingleton<Manager>::Get(); }
+  void OnCreate() override { SceneSingleton<Manager>::Set(*this); }
+  void OnDestroy() override { SceneSingleton<Manager>::Clear(*this); }
+};
+
+TEST(WorldIsolationTest, EachWorldFindsItsOwnManager) {
+  World a;
+  Manager* first = a.CreateObject("first").AddComponent<Manager>();
+  World b;  // made last, and without a manager
+  EXPECT_EQ(Manager::instance(), nullptr) << "outside every world, the one made last is asked";
+  Manager* seenInA = nullptr;
+  Set(a, [&] { seenInA = Manager::instance(); });
+  EXPECT_EQ(seenInA, first);
+
+  Manager* inB = b.CreateObject("in b").AddComponent<Manager>();
+  EXPECT_EQ(Manager::instance(), inB);
+  Set(a, [&] { seenInA = Manager::instance(); });
+  EXPECT_EQ(seenInA, first);
+
+  // A newer manager takes over; the older one going leaves it in place.
+  Manager* second = a.CreateObject("second").AddComponent<Manager>();
+  a.DestroyImmediate(first->GetGameObject());
+  Set(a, [&] { seenInA = Manager::instance(); });
+  EXPECT_EQ(seenInA, second);
+
+  b.DestroyImmediate(inB->GetGameObject());
+  EXPECT_EQ(Manager::instance(), nullptr);
+  Set(a, [&] { seenInA = Manager::instance(); });
+  EXPECT_EQ(seenInA, second);
 }
 
 }  // namespace

@@ -70,6 +70,26 @@ TEST_F(PlayerDataTest, CreatingAgainKeepsTheOneRecord) {
   EXPECT_EQ(PlayerData::Instance(), record);
 }
 
+TEST_F(PlayerDataTest, AWorldWithARecordOfItsOwnKeepsItsProgressApart) {
+  record->SetCurrentLevel(3);
+  engine::World own;
+  auto store = std::make_unique<engine::MemoryPreferencesStore>();
+  engine::PreferencesStore* ownStore = store.get();
+  PlayerData& ownRecord = PlayerData::BindToWorld(own, std::move(store));
+  EXPECT_EQ(PlayerData::Instance(), &ownRecord) << "code outside every world reaches the world made last";
+  EXPECT_EQ(ownRecord.CurrentLevel(), 1) << "a fresh store, not the process's";
+  PlayerData::Create();
+  EXPECT_EQ(&PlayerData::Ensure(), &ownRecord);
+  ownRecord.SetCurrentLevel(5);
+  ownRecord.AddPoints(40);
+  EXPECT_EQ(ownStore->GetInt("CurrentLevel", 0), 5);
+
+  engine::World plain;  // made last, without a record of its own
+  EXPECT_EQ(PlayerData::Instance(), record);
+  EXPECT_EQ(record->CurrentLevel(), 3);
+  EXPECT_EQ(record->EarnedPoints(), 0);
+}
+
 TEST_F(PlayerDataTest, EveryPropertyLivesUnderItsKeyAndClearStateRestoresTheDefaults) {
   record->SetCurrentLevel(7);
   record->SetCurrentDisplayedLevel(9);
