@@ -49,12 +49,19 @@ const int kStride = 6;
 #endif
 layout(std140) uniform Instances { vec4 uInstance[768]; };
 uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
+uniform vec3 uCameraPosition;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+// Light is worked out per corner, where low-poly faces come out as they would per pixel for a fraction of the
+// cost on a software rasteriser. The rim and the fog need the way to the eye per pixel (the ground's triangles
+// are large), but its parts that are linear across a face are interpolated, so a pixel only normalises.
+out vec4 vColor;  // lit colour, alpha
+out vec4 vToEye;  // from the surface to the eye; the normal's dot product with that
 // Per instance, so the same at every corner: not interpolated across the triangle.
-flat out vec4 vRim;  // rim min, 1 / (rim max - rim min), strength, unlit
-flat out vec3 vRimColor;
+flat out vec4 vRim;  // rim colour times its strength (black for unlit meshes), rim min
+flat out float vRimInverseSpan;
 void main() {
   int base = int(aSlot + 0.5) * kStride;
   vec4 r0 = uInstance[base];
@@ -69,60 +76,48 @@ void main() {
 #else
   vec4 p = vec4(aPosition, 1.0);
 #endif
-  vWorld = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+  vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
   // The cofactor matrix is the inverse transpose up to a scale, which normalising removes.
   vec3 c0 = vec3(r0.x, r1.x, r2.x);
   vec3 c1 = vec3(r0.y, r1.y, r2.y);
   vec3 c2 = vec3(r0.z, r1.z, r2.z);
   vec3 x12 = cross(c1, c2);
   float flip = dot(c0, x12) < 0.0 ? -1.0 : 1.0;
-  vNormal = flip * (mat3(x12, cross(c2, c0), cross(c0, c1)) * aNormal);
-  vColor = aColor * uInstance[base + 3];
-  vec4 rim = uInstance[base + 4];
-  vRim = vec4(rim.x, 1.0 / max(rim.y - rim.x, 1e-4), rim.z, rim.w);
-  vRimColor = uInstance[base + 5].rgb;
-  gl_Position = uViewProjection * vec4(vWorld, 1.0);
+  vec3 n = normalize(flip * (mat3(x12, cross(c2, c0), cross(c0, c1)) * aNormal));
+  vec4 colour = aColor * uInstance[base + 3];
+  vec4 rim = uInstance[base + 4];  // min, max, strength, unlit
+  vec3 toEye = uCameraPosition - world;
+  bool unlit = rim.w > 0.5;
+  if (!unlit) {
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    colour.rgb *= ambient + uLightColor * diffuse;
+  }
+  vColor = colour;
+  vToEye = vec4(toEye, dot(n, toEye));
+  vRim = vec4(unlit ? vec3(0.0) : uInstance[base + 5].rgb * rim.z, rim.x);
+  vRimInverseSpan = 1.0 / max(rim.y - rim.x, 1e-4);
+  gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
 constexpr const char* kLitFragment = R"(
 precision mediump float;
-in vec3 vWorld;
-in vec3 vNormal;
 in vec4 vColor;
+in vec4 vToEye;
 flat in vec4 vRim;
-flat in vec3 vRimColor;
-uniform vec3 uCameraPosition;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
+flat in float vRimInverseSpan;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // fog start, 1 / (far - fog start)
 out vec4 fragColor;
-// Spans come as their inverse, worked out once per instance or frame: no division per pixel.
-float Ramp(float a, float inverseSpan, float x) {
-  float t = clamp((x - a) * inverseSpan, 0.0, 1.0);
-  return t * t * (3.0 - 2.0 * t);
-}
 void main() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 toEye = uCameraPosition - vWorld;
-  float squared = max(dot(toEye, toEye), 1e-8);
+  float squared = max(dot(vToEye.xyz, vToEye.xyz), 1e-8);
   float inverseDistance = inversesqrt(squared);
-  float distance = squared * inverseDistance;
-  vec3 colour;
-  if (vRim.w > 0.5) {
-    colour = vColor.rgb;
-  } else {
-    float diffuse = max(dot(n, uToLight), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    colour = vColor.rgb * (ambient + uLightColor * diffuse);
-    colour += vRimColor * Ramp(vRim.x, vRim.y, 1.0 - max(dot(n, toEye) * inverseDistance, 0.0)) * vRim.z;
-  }
-  float fog = Ramp(uFog.x, uFog.y, distance);
-  fragColor = vec4(mix(colour, uFogColor, fog), vColor.w);
+  // Where the rim and the fog are along their ramps.
+  vec2 t = clamp(vec2((1.0 - max(vToEye.w * inverseDistance, 0.0) - vRim.w) * vRimInverseSpan,
+                      (squared * inverseDistance - uFog.x) * uFog.y), 0.0, 1.0);
+  vec2 ramp = t * t * (3.0 - 2.0 * t);
+  fragColor = vec4(mix(vColor.rgb + vRim.rgb * ramp.x, uFogColor, ramp.y), vColor.w);
 }
 )";
 

@@ -196,7 +196,14 @@ Mesh BuildQuad() {
 // part's vertical axis, which is what the body blend shapes push against.
 enum class BodyPart { Head, Torso, Limb };
 
-Mesh BuildStickman() {
+// How finely the stickman's round parts are divided.
+struct StickmanDetail {
+  int limbSegments = 10;
+  int torsoSegments = 12, torsoHalfRings = 4;
+  int headSegments = 14, headRings = 10;
+};
+
+Mesh BuildStickman(const StickmanDetail& detail = {}) {
   Mesh costume, skin;
   std::vector<BodyPart> costumeParts, skinParts;
   std::vector<Vec2> costumeAxes, skinAxes;
@@ -208,7 +215,9 @@ Mesh BuildStickman() {
     axes.resize(into.positions.size(), Vec2(at.x, at.z));
     joints.resize(into.positions.size(), static_cast<uint8_t>(joint));
   };
-  const Mesh cylinder = BuildCylinder(10), capsule = BuildCapsule(12, 4), sphere = BuildSphere(14, 10);
+  const Mesh cylinder = BuildCylinder(detail.limbSegments),
+             capsule = BuildCapsule(detail.torsoSegments, detail.torsoHalfRings),
+             sphere = BuildSphere(detail.headSegments, detail.headRings);
   // Legs and torso wear the costume; arms and head are skin.
   // The limbs hang from the joints StickmanRig turns them about.
   add(costume, costumeParts, costumeAxes, costumeJoints, cylinder, {-0.1f, 0.42f, 0}, {0.13f, 0.42f, 0.13f},
@@ -290,6 +299,11 @@ std::shared_ptr<const Mesh> BuildSimpler(PrimitiveKind kind, int level = 1) {
     case PrimitiveKind::Cylinder: mesh = BuildCylinder(tiny ? 5 : 8); break;
     case PrimitiveKind::Capsule: mesh = tiny ? BuildCapsule(5, 1) : BuildCapsule(8, 3); break;
     case PrimitiveKind::Cone: mesh = BuildCone(tiny ? 5 : 8); break;
+    // A figure a few dozen pixels tall: same parts, joints and body shapes, under half the triangles.
+    case PrimitiveKind::Stickman:
+      if (tiny) return nullptr;
+      mesh = BuildStickman({.limbSegments = 6, .torsoSegments = 8, .torsoHalfRings = 2, .headSegments = 8, .headRings = 6});
+      break;
     default: return nullptr;
   }
   OrientTriangles(mesh);

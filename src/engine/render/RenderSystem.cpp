@@ -62,6 +62,8 @@ bool Outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
 // Meshes whose bounding sphere is smaller than this on screen (radius, pixels) are drawn with their simpler
 // stand-in, and that one's own below the next size; at those sizes the extra triangles only cost time.
 constexpr float kSimplerBelowPixels[] = {24.f, 8.f};
+// A figure's stand-in reads the same while its round head is still only a couple of dozen pixels across.
+constexpr float kSimplerFigureBelowPixels = 64.f;
 
 const Material& DefaultMaterial() {
   static const Material material;
@@ -242,12 +244,22 @@ void RenderSystem::EmitPosed(const SkinnedMeshRenderer& renderer, const View& vi
   }
   // Every figure shares the one unshaped mesh, so all parts of a kind go out in one batch: the GPU mixes the
   // blend shapes and each part is an instance placed by its joint.
-  const Mesh& source = *renderer.mesh;
+  const Mesh* shown = renderer.mesh.get();
   const Mat4& model = renderer.GetTransform().LocalToWorld();
-  if (Outside(view.planes, StickmanPoseBounds().Transformed(model))) {
+  const Bounds bounds = StickmanPoseBounds().Transformed(model);
+  if (Outside(view.planes, bounds)) {
     ++culled_;
     return;
   }
+  // A small figure is drawn from the simpler stand-in, posed and shaped the same way.
+  const float distance = glm::dot(bounds.center - view.position, view.forward);
+  if (const std::vector<SkinnedMeshRenderer::Part>* simplerParts = renderer.SimplerParts();
+      simplerParts && distance > 0.f &&
+      glm::length(bounds.extents) * view.pixelsPerMetre < kSimplerFigureBelowPixels * distance) {
+    shown = shown->simpler.get();
+    parts = simplerParts;
+  }
+  const Mesh& source = *shown;
   platform::MeshView meshView = ViewOf(source);
   meshView.morphShapes = static_cast<uint32_t>(source.blendShapes.size());
   for (size_t i = 0; i < source.blendShapes.size(); ++i)

@@ -47,6 +47,35 @@ const Mesh* SkinnedMeshRenderer::DrawMesh() const {
   return &posed_;
 }
 
+namespace {
+
+// Runs of triangles whose corners all follow the same joint. False when one mixes joints (it bends), when the
+// mesh has no joints, or when its shapes cannot be mixed on the GPU.
+bool FindRigidParts(const Mesh& mesh, std::vector<SkinnedMeshRenderer::Part>& parts) {
+  parts.clear();
+  if (mesh.joints.size() != mesh.positions.size() || mesh.blendShapes.size() > SkinnedMeshRenderer::kMaxGpuShapes)
+    return false;
+  for (const BlendShape& shape : mesh.blendShapes)
+    if (shape.deltaPositions.size() != mesh.positions.size() || !shape.deltaNormals.empty()) return false;
+  for (int sub = 0; sub < mesh.SubMeshCount(); ++sub) {
+    const SubMesh range = mesh.GetSubMesh(sub);
+    for (uint32_t t = range.indexStart; t + 2 < range.indexStart + range.indexCount; t += 3) {
+      const uint8_t joint = mesh.joints[mesh.indices[t]];
+      if (mesh.joints[mesh.indices[t + 1]] != joint || mesh.joints[mesh.indices[t + 2]] != joint ||
+          joint >= kStickmanJointCount) {
+        parts.clear();
+        return false;
+      }
+      if (parts.empty() || parts.back().subMesh != sub || parts.back().joint != joint)
+        parts.push_back(SkinnedMeshRenderer::Part{sub, t, 0, joint});
+      parts.back().indexCount += 3;
+    }
+  }
+  return !parts.empty();
+}
+
+}  // namespace
+
 bool SkinnedMeshRenderer::GpuPose(const std::vector<Part>*& parts, std::array<Mat4, kStickmanJointCount>& joints,
                                   std::array<float, kMaxGpuShapes>& weights) const {
   if (!mesh || mesh->joints.size() != mesh->positions.size() || mesh->blendShapes.size() > kMaxGpuShapes) return false;
@@ -58,24 +87,16 @@ bool SkinnedMeshRenderer::GpuPose(const std::vector<Part>*& parts, std::array<Ma
   if (partsOfId_ != mesh->Id() || partsOfVersion_ != mesh->Version()) {
     partsOfId_ = mesh->Id();
     partsOfVersion_ = mesh->Version();
-    parts_.clear();
-    // Runs of triangles whose corners all follow the same joint; one that mixes joints bends, and rules the
-    // whole mesh out.
-    for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
-      const SubMesh range = mesh->GetSubMesh(sub);
-      for (uint32_t t = range.indexStart; t + 2 < range.indexStart + range.indexCount; t += 3) {
-        const uint8_t joint = mesh->joints[mesh->indices[t]];
-        if (mesh->joints[mesh->indices[t + 1]] != joint || mesh->joints[mesh->indices[t + 2]] != joint ||
-            joint >= kStickmanJointCount) {
-          parts_.clear();
-          partsOfVersion_ = 0;  // looked at again only if the mesh changes
-          return false;
-        }
-        if (parts_.empty() || parts_.back().subMesh != sub || parts_.back().joint != joint)
-          parts_.push_back(Part{sub, t, 0, joint});
-        parts_.back().indexCount += 3;
-      }
+    simplerParts_.clear();
+    if (!FindRigidParts(*mesh, parts_)) {
+      partsOfVersion_ = 0;  // looked at again only if the mesh changes
+      return false;
     }
+    // The stand-in must take the same weights and joints, so the same shapes in the same order.
+    const Mesh* simpler = mesh->simpler.get();
+    if (simpler && simpler->blendShapes.size() == mesh->blendShapes.size() &&
+        simpler->SubMeshCount() == mesh->SubMeshCount() && !FindRigidParts(*simpler, simplerParts_))
+      simplerParts_.clear();
   }
   if (parts_.empty()) return false;
   parts = &parts_;

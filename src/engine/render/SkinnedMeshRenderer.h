@@ -29,6 +29,9 @@ class SkinnedMeshRenderer : public MeshRenderer {
   // too many shapes): that is drawn from DrawMesh, shaped and posed on the CPU.
   bool GpuPose(const std::vector<Part>*& parts, std::array<Mat4, kStickmanJointCount>& joints,
                std::array<float, kMaxGpuShapes>& weights) const;
+  // After GpuPose: the parts of the mesh's simpler stand-in, posed by the same joints and shaped by the same
+  // weights; null when it has none that fits.
+  const std::vector<Part>* SimplerParts() const { return simplerParts_.empty() ? nullptr : &simplerParts_; }
 
   // Blend shapes beyond the mesh's own count read 0 and are ignored when set.
   float GetBlendShapeWeight(int index) const;
@@ -52,6 +55,7 @@ class SkinnedMeshRenderer : public MeshRenderer {
   mutable uint64_t posedFromVersion_ = 0;
   // The parts of the unshaped mesh, found again when it changes; empty when it has no rigid parts.
   mutable std::vector<Part> parts_{};
+  mutable std::vector<Part> simplerParts_{};
   mutable uint64_t partsOfId_ = 0;
   mutable uint64_t partsOfVersion_ = 0;
 };

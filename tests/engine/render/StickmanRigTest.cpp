@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -220,6 +221,55 @@ TEST_F(StickmanRigTest, PartsDrawnOnTheGpuLandWhereTheCpuPosesThem) {
     }
   }
   EXPECT_EQ(checked, source.indices.size()) << "the parts cover the whole figure";
+}
+
+// A figure far enough to be a few dozen pixels tall is drawn from the coarser stand-in, posed by the same joints
+// and shaped by the same weights: each part lands where the full figure's does. Near, the full mesh is back.
+TEST_F(StickmanRigTest, FarFiguresAreDrawnFromTheStandInPosedAndShapedLikeTheFullOne) {
+  GameObject& eye = world_.CreateObject("Camera");
+  eye.SetTag("MainCamera");
+  eye.GetTransform().SetPosition({0, 1, -6});
+  eye.AddComponent<Camera>();
+  Screen::SetSize(540, 960);
+  body_->SetBlendShapeWeight(2, 80.f);   // fat
+  body_->SetBlendShapeWeight(4, 100.f);  // round head
+  animator_->SetFloat(Animator::StringToHash("RegularRunningVelocity"), 1.f);
+  animator_->Update(0.21f);
+  const Mesh& source = *Mesh::Primitive(PrimitiveKind::Stickman);
+  ASSERT_NE(source.simpler, nullptr);
+  const Mesh& standIn = *source.simpler;
+
+  platform::GlRenderer gl;  // building a frame needs no GL context
+  RenderSystem system(gl);
+  system.SetUiSource(nullptr);
+  platform::RenderFrame frame;
+  body_->GetTransform().SetPosition({0.5f, 0, 60});
+  system.BuildFrame(world_, frame);
+  ASSERT_EQ(frame.meshes.size(), kStickmanJointCount);
+  const Mat4& model = body_->GetTransform().LocalToWorld();
+  uint32_t indices = 0;
+  for (const platform::MeshDraw& draw : frame.meshes) {
+    ASSERT_EQ(draw.mesh.id, standIn.Id()) << "far: the stand-in";
+    indices += draw.indexCount;
+    const uint8_t joint = standIn.joints[standIn.indices[draw.indexStart]];
+    std::vector<bool> seen(standIn.positions.size(), false);
+    Vec3 sum(0.f);
+    int count = 0;
+    for (uint32_t k = draw.indexStart; k < draw.indexStart + draw.indexCount; ++k) {
+      const uint32_t vertex = standIn.indices[k];
+      EXPECT_EQ(standIn.joints[vertex], joint) << "a part follows one joint";
+      if (!seen[vertex]) seen[vertex] = true, sum += GpuVertex(draw, vertex), ++count;
+    }
+    const Vec3 full = Vec3(model * Vec4(JointCentre(static_cast<StickmanJoint>(joint)), 1.f));
+    EXPECT_LT(glm::distance(sum / static_cast<float>(count), full), 0.05f) << "joint " << int{joint};
+  }
+  EXPECT_EQ(indices, standIn.indices.size()) << "the parts cover the whole stand-in";
+  EXPECT_LT(indices, source.indices.size() / 2);
+
+  body_->GetTransform().SetPosition({0.5f, 0, 4});
+  system.BuildFrame(world_, frame);
+  ASSERT_FALSE(frame.meshes.empty());
+  for (const platform::MeshDraw& draw : frame.meshes) EXPECT_EQ(draw.mesh.id, source.Id()) << "near: the full figure";
 }
 
 }  // namespace
