@@ -58,6 +58,7 @@ struct ThreadState {
   size_t spareCount = 0;
 };
 thread_local ThreadState tState;
+thread_local int tSystemHeapScopes = 0;
 
 std::atomic<uint64_t> gSystemAllocations{0};
 std::atomic<uint64_t> gPooledAllocations{0};
@@ -108,7 +109,7 @@ void Refill(ThreadState& state, size_t sizeClass) {
 
 void* Allocate(size_t size) {
   const size_t total = size + sizeof(Header);
-  const int sizeClass = ClassOf(total);
+  const int sizeClass = tSystemHeapScopes > 0 ? -1 : ClassOf(total);
   if (sizeClass < 0) {
     auto* header = reinterpret_cast<Header*>(SystemAllocate(total));
     header->magic = kMagic;
@@ -160,6 +161,9 @@ Stats GetStats() {
   for (size_t i = 0; i < state.spareCount; ++i) stats.regionBytesLeft += state.spare[i].Left();
   return stats;
 }
+
+SystemHeapScope::SystemHeapScope() { ++tSystemHeapScopes; }
+SystemHeapScope::~SystemHeapScope() { --tSystemHeapScopes; }
 
 bool InUse() { return gInUse.load(std::memory_order_relaxed); }
 void MarkInUse() { gInUse.store(true, std::memory_order_relaxed); }

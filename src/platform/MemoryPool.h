@@ -29,6 +29,18 @@ struct Stats {
 };
 Stats GetStats();
 
+// While one lives on a thread, that thread's new blocks come from the system heap as they are. For building a
+// scene: its file's parse tree is large and short-lived, and blocks once freed into the pool stay in it, so a
+// big level's load would raise the program's memory for good; from the system heap it is handed back when the
+// level is left.
+class SystemHeapScope {
+ public:
+  SystemHeapScope();
+  ~SystemHeapScope();
+  SystemHeapScope(const SystemHeapScope&) = delete;
+  SystemHeapScope& operator=(const SystemHeapScope&) = delete;
+};
+
 // Whether the program routes its allocations here (it linked PooledNew.cpp).
 bool InUse();
 void MarkInUse();

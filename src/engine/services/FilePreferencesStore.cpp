@@ -66,10 +66,13 @@ struct FilePreferencesStore::Writer {
     std::unique_lock lock(mutex);
     started = true;
     idle.notify_all();
+    // Each side keeps its own buffers and copies across: memory is pooled per thread, so a block made on one
+    // thread and freed on the other would move between their free lists and both would keep taking more.
+    std::string text;
     for (;;) {
       wake.wait(lock, [this] { return hasQueued || stop; });
       if (!hasQueued) return;
-      std::string text = std::move(queued);
+      text.assign(queued);
       hasQueued = false;
       writing = true;
       lock.unlock();
@@ -206,11 +209,13 @@ bool FilePreferencesStore::Flush() {
 }
 
 void FilePreferencesStore::CollectWrites() {
+  // Copied rather than swapped, so the list the thread fills stays its own (see Writer::Run).
   std::vector<Writer::Outcome> finished;
   {
     std::lock_guard lock(writer_->mutex);
     if (writer_->outcomes.empty()) return;
-    finished.swap(writer_->outcomes);
+    finished.assign(writer_->outcomes.begin(), writer_->outcomes.end());
+    writer_->outcomes.clear();
   }
   for (const Writer::Outcome& outcome : finished) Record(outcome.written, outcome.error);
 }
@@ -247,7 +252,7 @@ bool FilePreferencesStore::Save() {
     CollectWrites();
     {
       std::lock_guard lock(writer_->mutex);
-      writer_->queued = std::move(text);
+      writer_->queued.assign(text);  // into the store's own buffer, not the thread's (see Writer::Run)
       writer_->hasQueued = true;
     }
     writer_->wake.notify_one();
