@@ -162,8 +162,8 @@ Stats GetStats() {
   return stats;
 }
 
-SystemHeapScope::SystemHeapScope() { ++tSystemHeapScopes; }
-SystemHeapScope::~SystemHeapScope() { --tSystemHeapScopes; }
+void EnterSystemHeap() { ++tSystemHeapScopes; }
+void LeaveSystemHeap() { --tSystemHeapScopes; }
 
 bool InUse() { return gInUse.load(std::memory_order_relaxed); }
 void MarkInUse() { gInUse.store(true, std::memory_order_relaxed); }

@@ -29,14 +29,16 @@ struct Stats {
 };
 Stats GetStats();
 
-// While one lives on a thread, that thread's new blocks come from the system heap as they are. For building a
-// scene: its file's parse tree is large and short-lived, and blocks once freed into the pool stay in it, so a
-// big level's load would raise the program's memory for good; from the system heap it is handed back when the
-// level is left.
+// Between EnterSystemHeap and LeaveSystemHeap (they nest), this thread's new blocks come from the system heap
+// as they are. For loading a scene: its file's parse tree is large and short-lived, and its level's objects
+// live only as long as the level; blocks once freed into the pool stay in it, so the biggest level met would
+// raise the program's memory for good, while from the system heap they are handed back when the level is left.
+void EnterSystemHeap();
+void LeaveSystemHeap();
 class SystemHeapScope {
  public:
-  SystemHeapScope();
-  ~SystemHeapScope();
+  SystemHeapScope() { EnterSystemHeap(); }
+  ~SystemHeapScope() { LeaveSystemHeap(); }
   SystemHeapScope(const SystemHeapScope&) = delete;
   SystemHeapScope& operator=(const SystemHeapScope&) = delete;
 };

@@ -78,6 +78,11 @@ bool SceneSet::Build(Scene& scene) {
     Log::Error("Scene '" + scene.name_ + "' couldn't be loaded: no scene source");
     return false;
   }
+  struct LoadBracket {
+    SceneSource& source;
+    explicit LoadBracket(SceneSource& s) : source(s) { source.BeginLoad(); }
+    ~LoadBracket() { source.EndLoad(); }
+  } bracket(*source_);
   if (!source_->Build(*world_, scene)) return false;
   scene.loaded_ = true;
   // Roots may change while they wake (a behaviour may re-parent, destroy or create objects): walk a copy.

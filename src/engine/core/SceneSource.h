@@ -14,6 +14,10 @@ class SceneSource {
   virtual const std::vector<std::string>& BuildList() const = 0;
   // Creates the scene's objects in build mode; returns false (after logging why) when it cannot.
   virtual bool Build(World& world, Scene& scene) = 0;
+  // Around building a scene and waking its objects (their OnCreate and OnEnable), which is where a level
+  // takes most of its memory; calls nest.
+  virtual void BeginLoad() {}
+  virtual void EndLoad() {}
 };
 
 }  // namespace burrow::engine

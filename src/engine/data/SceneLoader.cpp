@@ -104,6 +104,9 @@ bool SceneLoader::Build(World& world, Scene& scene) {
   return built;
 }
 
+void SceneLoader::BeginLoad() { platform::MemoryPool::EnterSystemHeap(); }
+void SceneLoader::EndLoad() { platform::MemoryPool::LeaveSystemHeap(); }
+
 bool SceneLoader::BuildScene(World& world, Scene& scene, std::string_view name, ProblemList& problems,
                              bool validateOnly) {
   if (!IsValidSceneName(name)) {

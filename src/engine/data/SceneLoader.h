@@ -49,6 +49,9 @@ class SceneLoader final : public SceneSource {
   // Builds scenes/<name>.json into `scene`. With problems they are logged, whatever was built is destroyed
   // and false is returned: bad data never half-runs.
   bool Build(World& world, Scene& scene) override;
+  // A level's load takes its memory from the system heap (see MemoryPool::EnterSystemHeap).
+  void BeginLoad() override;
+  void EndLoad() override;
 
   // Builds scenes/<name>.json into `scene`, reporting to `problems`; on problems nothing built remains.
   static bool BuildScene(World& world, Scene& scene, std::string_view name, ProblemList& problems,
