@@ -4,6 +4,7 @@
 #include <cassert>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/RandomGenerator.h"
@@ -272,35 +273,50 @@ TweenHandle TweenManager::ShakeScale(Transform& transform, float duration, const
 
 // ---- the passes -----------------------------------------------------------------------------------
 
+template <Ease E>
+Ease TweenManager::RunChunk(Chunk& chunk, uint32_t base, uint32_t count, TweenPhase phase, float dt) {
+  Ease last = E;
+  for (uint32_t j = 0; j < count; ++j) {
+    Core& core = chunk.core[j];
+    if (j + 8 < count) {
+      __builtin_prefetch(&chunk.core[j + 8]);
+      __builtin_prefetch(reinterpret_cast<const char*>(&chunk.core[j + 8]) + 64);
+    }
+    if ((core.flags & (kLive | kKilled | kFresh)) != kLive || core.phase != phase) continue;
+    if (core.flags & kPlainFloat) {
+      // The common case inline: a float that stays inside its cycle.
+      float elapsed = core.elapsed + dt;
+      if (elapsed < core.duration * kCycleEndShare) {
+        core.elapsed = elapsed;
+        float u = elapsed / core.duration;
+        if (core.loopType == LoopType::Yoyo && (core.cycle & 1)) u = 1.f - u;
+        last = EaseOf(core);
+        float eased = last == E ? EvaluateInline(E, u) : Evaluate(last, u);
+        TweenValue value;
+        value.f = core.from[0] + (core.to[0] - core.from[0]) * eased;
+        core.setter(value);
+        continue;
+      }
+    }
+    Step(base + j, dt);
+  }
+  return last;
+}
+
 void TweenManager::RunPass(TweenPhase phase, float dt) {
   assert(!inPass_ && "tween passes do not nest");
+  // A chunk loop per ease: most tweens near each other share one, so the curve is inlined rather than picked
+  // per tween.
+  static constexpr auto kChunkRunners = []<size_t... I>(std::index_sequence<I...>) {
+    return std::array{&TweenManager::RunChunk<static_cast<Ease>(I)>...};
+  }(std::make_index_sequence<kEaseCount>{});
   inPass_ = true;
   const uint32_t end = highWater_;
+  Ease ease = kDefaultEase;
   for (uint32_t base = 0; base < end; base += kChunkSize) {
     Chunk& chunk = *chunks_[base >> kChunkShift];
     const uint32_t count = std::min(kChunkSize, end - base);
-    for (uint32_t j = 0; j < count; ++j) {
-      Core& core = chunk.core[j];
-      if (j + 8 < count) {
-        __builtin_prefetch(&chunk.core[j + 8]);
-        __builtin_prefetch(reinterpret_cast<const char*>(&chunk.core[j + 8]) + 64);
-      }
-      if ((core.flags & (kLive | kKilled | kFresh)) != kLive || core.phase != phase) continue;
-      if (core.flags & kPlainFloat) {
-        // The common case inline: a float that stays inside its cycle.
-        float elapsed = core.elapsed + dt;
-        if (elapsed < core.duration * kCycleEndShare) {
-          core.elapsed = elapsed;
-          float u = elapsed / core.duration;
-          if (core.loopType == LoopType::Yoyo && (core.cycle & 1)) u = 1.f - u;
-          TweenValue value;
-          value.f = core.from[0] + (core.to[0] - core.from[0]) * Evaluate(EaseOf(core), u);
-          core.setter(value);
-          continue;
-        }
-      }
-      Step(base + j, dt);
-    }
+    ease = (this->*kChunkRunners[static_cast<size_t>(ease)])(chunk, base, count, phase, dt);
   }
   // Records made during the pass wait for the next pass of their phase.
   for (uint32_t index : fresh_) CoreAt(index).flags &= static_cast<uint16_t>(~kFresh);

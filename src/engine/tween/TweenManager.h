@@ -220,6 +220,10 @@ class TweenManager final : public WorldSystem {
                          float randomness, bool fadeOut, bool turnAboutY);
 
   void RunPass(TweenPhase phase, float dt);
+  // One chunk of a pass with ease E built into its loop; returns the ease of the last plain float it updated,
+  // the guess for the next chunk.
+  template <Ease E>
+  Ease RunChunk(Chunk& chunk, uint32_t base, uint32_t count, TweenPhase phase, float dt);
   void Step(uint32_t index, float dt);
   bool ReadStart(uint32_t index, Transform* transform);
   void Apply(Core& core, uint32_t index, Transform* transform, float u);

@@ -55,6 +55,30 @@ TEST_F(TweenTest, EasesShapeTheValueAndOutQuadIsTheDefault) {
   }
 }
 
+// Hundreds of running floats whose eases change from one tween to the next and across pool chunks: each
+// follows its own curve, whatever its neighbours use.
+TEST_F(TweenTest, NeighbouringFloatsWithDifferentEasesEachFollowTheirOwn) {
+  constexpr int kCount = 700;
+  constexpr float kDt = 0.05f;
+  std::vector<float> values(kCount, -1.f);
+  std::vector<Ease> eases(kCount);
+  for (int i = 0; i < kCount; ++i) {
+    // Runs of one ease broken by odd ones, so both the common and the exceptional tween occur in a chunk.
+    eases[i] = i % 7 == 3 ? static_cast<Ease>(i % kEaseCount) : static_cast<Ease>((i / 100) % kEaseCount);
+    float* value = &values[static_cast<size_t>(i)];
+    Tweens::Value(2.f, 5.f, 1.f, [value](float v) { *value = v; }).SetEase(eases[i]);
+  }
+  float elapsed = 0.f;
+  for (int frame = 0; frame < 6; ++frame) {
+    world.RunFrame(kDt);
+    elapsed += kDt;
+  }
+  for (int i = 0; i < kCount; ++i) {
+    SCOPED_TRACE(testing::Message() << "tween " << i << " " << EaseName(eases[i]));
+    EXPECT_FLOAT_EQ(values[static_cast<size_t>(i)], 2.f + 3.f * Evaluate(eases[i], elapsed));
+  }
+}
+
 TEST_F(TweenTest, StartValueIsReadAtTheFirstUpdate) {
   Transform& t = NewTransform();
   Tweens::Move(t, Vec3(10, 0, 0), 0.5f).SetEase(Ease::Linear);
