@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   double ours = reporter.BestSeconds("BM_OursFloatUpdate") / kTweens * 1e9;
   double theirs = reporter.BestSeconds("BM_TweenyFloatUpdate") / kTweens * 1e9;
   if (ours >= 0.0 && theirs >= 0.0) {
-    std::printf("\nSUMMARY float tween update (%d tweens): ours %.2f ns, tweeny %.2f ns, ratio %.2f (goal <= 0.67)\n",
+    std::printf("\nSUMMARY float tween update (%d tweens): ours %.2f ns, tweeny %.2f ns, ratio %.2f (goal: at most 5 ns, ratio at most 0.25)\n",
                 kTweens, ours, theirs, ours / theirs);
   }
   if (double allocsPerStart = reporter.Counter("allocs_per_start"); allocsPerStart >= 0.0)
