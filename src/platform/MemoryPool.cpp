@@ -87,8 +87,13 @@ void Refill(ThreadState& state, size_t sizeClass) {
   const size_t blockSize = kSizes[sizeClass];
   const size_t count = std::max<size_t>(1, kRefillBytes / blockSize);
   if (state.region.Left() < blockSize) {
-    if (state.spareCount > 0) {
-      state.region = state.spare[--state.spareCount];
+    // A spare region is only as big as a reservation's shortfall: take one that holds at least this block.
+    size_t roomy = state.spareCount;
+    for (size_t i = 0; i < state.spareCount; ++i)
+      if (state.spare[i].Left() >= blockSize) roomy = i;
+    if (roomy < state.spareCount) {
+      state.region = state.spare[roomy];
+      state.spare[roomy] = state.spare[--state.spareCount];
     } else {
       state.region = NewRegion(std::max(kRegionBytes, blockSize * count));
     }
@@ -161,6 +166,9 @@ Stats GetStats() {
   for (size_t i = 0; i < state.spareCount; ++i) stats.regionBytesLeft += state.spare[i].Left();
   return stats;
 }
+
+PoolScope::PoolScope() : saved_(tSystemHeapScopes) { tSystemHeapScopes = 0; }
+PoolScope::~PoolScope() { tSystemHeapScopes = saved_; }
 
 void EnterSystemHeap() { ++tSystemHeapScopes; }
 void LeaveSystemHeap() { --tSystemHeapScopes; }

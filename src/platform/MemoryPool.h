@@ -35,6 +35,18 @@ Stats GetStats();
 // raise the program's memory for good, while from the system heap they are handed back when the level is left.
 void EnterSystemHeap();
 void LeaveSystemHeap();
+// The opposite, for what outlives the level being loaded (cached meshes and templates): from the pool, so it does
+// not sit between the level's blocks on the system heap and keep their pages once they are freed.
+class PoolScope {
+ public:
+  PoolScope();
+  ~PoolScope();
+  PoolScope(const PoolScope&) = delete;
+  PoolScope& operator=(const PoolScope&) = delete;
+
+ private:
+  int saved_ = 0;
+};
 class SystemHeapScope {
  public:
   SystemHeapScope() { EnterSystemHeap(); }

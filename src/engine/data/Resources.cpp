@@ -1,4 +1,5 @@
 #include "engine/data/Resources.h"
+#include "platform/MemoryPool.h"
 
 #include <fstream>
 #include <map>
@@ -90,6 +91,7 @@ bool Resources::FileExists(std::string_view relativePath) { return FileProblem(r
 TemplateRef Resources::LoadTemplate(std::string_view assetPath, ProblemList& problems) {
   ResourceState& state = State();
   if (auto it = state.templates.find(assetPath); it != state.templates.end()) return it->second;
+  platform::MemoryPool::PoolScope cached;
   std::string fileName = std::string(assetPath) + ".json";
   auto text = ReadFile(fileName);
   if (!text) return nullptr;

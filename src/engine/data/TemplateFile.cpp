@@ -1,4 +1,5 @@
 #include "engine/data/TemplateFile.h"
+#include "platform/MemoryPool.h"
 
 #include "engine/data/DecodeContext.h"
 #include "engine/data/ObjectBuilder.h"
@@ -41,6 +42,7 @@ GameObject* TemplateFile::Build(World& world, Scene* scene, Transform* parent) c
   }
   if (root && !blueprintTried_) {
     blueprintTried_ = true;
+    platform::MemoryPool::PoolScope cached;
     blueprint_ = TemplateBlueprint::Capture(*root, record);
   }
   problems.LogAll();

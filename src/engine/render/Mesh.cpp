@@ -16,6 +16,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/StickmanRig.h"
 #include "platform/Files.h"
+#include "platform/MemoryPool.h"
 
 namespace burrow::engine {
 namespace {
@@ -355,6 +356,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
 }
 
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveKind kind) {
+  platform::MemoryPool::PoolScope cached;
   static std::mutex mutex;
   static std::array<std::shared_ptr<Mesh>, kPrimitiveNames.size()> cache;
   std::lock_guard lock(mutex);
@@ -367,6 +369,7 @@ std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveKind kind) {
 }
 
 std::shared_ptr<Mesh> Mesh::Load(std::string_view name, std::string* error) {
+  platform::MemoryPool::PoolScope cached;
   auto fail = [error](std::string message) -> std::shared_ptr<Mesh> {
     if (error) *error = std::move(message);
     return nullptr;
