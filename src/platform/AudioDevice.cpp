@@ -72,8 +72,8 @@ std::string AudioDevice::DriverName() const {
 }
 
 double AudioDevice::OutputLatencySeconds() const {
-  const SDL_AudioSpec& spec = impl_->obtained;
-  return impl_->device != 0 && spec.freq > 0 ? static_cast<double>(spec.samples) / spec.freq : 0.0;
+  const SDL_AudioSpec& stream = impl_->obtained;
+  return impl_->device != 0 && stream.freq > 0 ? static_cast<double>(stream.samples) / stream.freq : 0.0;
 }
 
 }  // namespace burrow::platform

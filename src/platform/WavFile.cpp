@@ -50,14 +50,15 @@ std::optional<WavClip> LoadWav(const std::filesystem::path& path, std::string* e
     if (error) *error = path.string() + ": " + why;
     return std::nullopt;
   };
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec fileFormat{};
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(path.string().c_str(), &spec, &data, &length)) return fail(SDL_GetError());
+  if (!SDL_LoadWAV(path.string().c_str(), &fileFormat, &data, &length)) return fail(SDL_GetError());
 
   // SDL turns whatever the file holds into float samples of the same rate, mixed down to one channel.
   SDL_AudioCVT cvt{};
-  if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq) < 0) {
+  if (SDL_BuildAudioCVT(&cvt, fileFormat.format, fileFormat.channels, fileFormat.freq, AUDIO_F32SYS, 1,
+                        fileFormat.freq) < 0) {
     SDL_FreeWAV(data);
     return fail(std::string("cannot convert its samples: ") + SDL_GetError());
   }
@@ -70,7 +71,7 @@ std::optional<WavClip> LoadWav(const std::filesystem::path& path, std::string* e
   const size_t bytes = cvt.needed ? static_cast<size_t>(cvt.len_cvt) : length;
 
   WavClip clip;
-  clip.sampleRate = spec.freq;
+  clip.sampleRate = fileFormat.freq;
   clip.samples.resize(bytes / sizeof(float));
   std::memcpy(clip.samples.data(), work.data(), clip.samples.size() * sizeof(float));
   if (clip.samples.empty()) return fail("holds no samples");
