@@ -11,6 +11,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TemplateFile.h"
 #include "engine/data/ValueCodec.h"
+#include "platform/MemoryPool.h"
 
 namespace burrow::engine {
 namespace {
@@ -72,7 +73,12 @@ void AssetValidator::ValidateScene(const std::string& name, ProblemList& problem
   Guarded(file, problems, [&] {
     World scratch;
     Scene& scene = scratch.CreateScene(name);
-    if (!SceneLoader::BuildScene(scratch, scene, name, problems, true)) return;
+    bool built = false;
+    {
+      platform::MemoryPool::SystemHeapScope shortLived;  // the file's parse tree, large and gone at once
+      built = SceneLoader::BuildScene(scratch, scene, name, problems, true);
+    }
+    if (!built) return;
     for (const SceneNeed& need : needs) {
       if (HoldsType(scratch, need.typeName)) continue;
       problems.Add(LoadProblem{file, "", "", "no " + need.typeName + " in the scene, which needs one (" + need.purpose + ")"});

@@ -113,7 +113,6 @@ bool SceneLoader::BuildScene(World& world, Scene& scene, std::string_view name, 
     problems.Add(LoadProblem{"", "", "", Quoted(name) + " is not a scene name"});
     return false;
   }
-  platform::MemoryPool::SystemHeapScope fromTheSystemHeap;
   const std::string file = SceneFile(name);
   std::string error;
   auto text = Resources::ReadFile(file, &error);

@@ -356,12 +356,12 @@ Mesh& Mesh::operator=(const Mesh& other) {
 }
 
 std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveKind kind) {
-  platform::MemoryPool::PoolScope cached;
   static std::mutex mutex;
   static std::array<std::shared_ptr<Mesh>, kPrimitiveNames.size()> cache;
   std::lock_guard lock(mutex);
   auto& slot = cache[static_cast<size_t>(kind)];
   if (!slot) {
+    platform::MemoryPool::PoolScope cached;
     slot = std::make_shared<Mesh>(Build(kind));
     slot->simpler = BuildSimpler(kind);
   }
