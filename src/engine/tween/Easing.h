@@ -55,12 +55,10 @@ inline float OutBounce(float u) {
 
 }  // namespace ease_curves
 
-// Evaluate, inline: a loop that passes a constant ease runs its curve with no switch per value.
-// The ends are pinned so a finished tween lands exactly on its end value; NaN reads as the start.
-[[gnu::always_inline]] inline float EvaluateInline(Ease ease, float u) {
+// The bare curve, for u strictly between 0 and 1; EvaluateInline pins the ends around it. A loop may run it
+// on every value and pin the ends itself without branches.
+[[gnu::always_inline]] inline float EvaluateCurve(Ease ease, float u) {
   using namespace ease_curves;
-  if (!(u > 0.f)) return 0.f;
-  if (u >= 1.f) return 1.f;
   float v = 1.f - u;
   switch (ease) {
     case Ease::Linear: return u;
@@ -117,6 +115,14 @@ inline float OutBounce(float u) {
     case Ease::InOutBounce: return u < 0.5f ? (1.f - OutBounce(1.f - 2.f * u)) / 2.f : (1.f + OutBounce(2.f * u - 1.f)) / 2.f;
   }
   return u;  // not an ease: Evaluate asserts on it
+}
+
+// Evaluate, inline: a loop that passes a constant ease runs its curve with no switch per value.
+// The ends are pinned so a finished tween lands exactly on its end value; NaN reads as the start.
+[[gnu::always_inline]] inline float EvaluateInline(Ease ease, float u) {
+  if (!(u > 0.f)) return 0.f;
+  if (u >= 1.f) return 1.f;
+  return EvaluateCurve(ease, u);
 }
 
 // Names are the enumerator spellings ("OutQuad"), matched exactly.

@@ -16,7 +16,10 @@ bool TweenHandle::IsActive() const {
 
 TweenHandle TweenHandle::SetEase(Ease ease) const {
   if (TweenManager* manager = Manager())
-    if (auto* core = manager->Resolve(*this)) core->ease = static_cast<uint8_t>(ease);
+    if (auto* core = manager->Resolve(*this)) {
+      core->ease = static_cast<uint8_t>(ease);
+      manager->RefreshLane(index_);
+    }
   return *this;
 }
 
@@ -26,13 +29,17 @@ TweenHandle TweenHandle::SetLoops(int count, LoopType type) const {
     if (auto* core = manager->Resolve(*this)) {
       core->loops = count < 0 ? -1 : std::max(count, 1);
       core->loopType = type;
+      manager->RefreshLane(index_);
     }
   return *this;
 }
 
 TweenHandle TweenHandle::SetPhase(TweenPhase phase) const {
   if (TweenManager* manager = Manager())
-    if (auto* core = manager->Resolve(*this)) core->phase = phase;
+    if (auto* core = manager->Resolve(*this)) {
+      core->phase = phase;
+      manager->RefreshLane(index_);
+    }
   return *this;
 }
 
@@ -53,6 +60,7 @@ TweenHandle TweenHandle::SetDelay(float seconds) const {
       core->flags &= static_cast<uint16_t>(~TweenManager::kPlainFloat);
       if (seconds > 0.f) core->flags |= TweenManager::kDelayed;
       else core->flags &= static_cast<uint16_t>(~TweenManager::kDelayed);
+      manager->RefreshLane(index_);
     }
   return *this;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <utility>
 
@@ -21,6 +22,13 @@ std::atomic<uint32_t> gNextManagerId{1};
 // a cycle this close to its end counts as finished, so it ends on the step that nominally reaches the end.
 constexpr float kCycleSlack = 1e-5f;  // share of the duration
 constexpr float kCycleEndShare = 1.f - kCycleSlack;
+
+// a when pick is set, else b, by bit masks: a select the compiler vectorises, where a branch on a float
+// comparison would keep the loop scalar.
+[[gnu::always_inline]] inline float Pick(bool pick, float a, float b) {
+  const uint32_t mask = 0u - static_cast<uint32_t>(pick);
+  return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & mask) | (std::bit_cast<uint32_t>(b) & ~mask));
+}
 
 Vec3 LoadVec3(const std::array<float, 4>& a) { return {a[0], a[1], a[2]}; }
 void StoreVec3(std::array<float, 4>& a, const Vec3& v) { a = {v.x, v.y, v.z, 0.f}; }
@@ -91,8 +99,8 @@ uint32_t TweenManager::Allocate(Kind kind, TweenTarget&& target, float duration)
     index = highWater_++;
   }
   Core& core = CoreAt(index);
-  core.elapsed = 0.f;
-  core.duration = std::max(duration, 0.f);
+  ElapsedAt(index) = 0.f;
+  DurationAt(index) = std::max(duration, 0.f);
   core.loops = 1;
   core.cycle = 0;
   core.kind = kind;
@@ -116,11 +124,13 @@ uint32_t TweenManager::Allocate(Kind kind, TweenTarget&& target, float duration)
   extra.delay = 0.f;
   extra.target = std::move(target);
   extra.path.clear();
+  RefreshLane(index);
   return index;
 }
 
 TweenHandle TweenManager::StartValue(Kind kind, TweenTarget target, float duration, const float* from,
-                                     const float* to, int count, TweenGetter getter, TweenSetter setter) {
+                                     const float* to, int count, TweenGetter getter, TweenSetter setter,
+                                     SmallFloatSetter small) {
   uint32_t index = Allocate(kind, std::move(target), duration);
   Core& core = CoreAt(index);
   Extra& extra = ExtraAt(index);
@@ -130,6 +140,7 @@ TweenHandle TweenManager::StartValue(Kind kind, TweenTarget target, float durati
     core.flags |= kFixedFrom;
   }
   core.setter = std::move(setter);
+  ChunkOf(index).smallSetter[SlotIn(index)] = small;
   extra.getter = std::move(getter);
   return HandleOf(index);
 }
@@ -275,32 +286,99 @@ TweenHandle TweenManager::ShakeScale(Transform& transform, float duration, const
 
 template <Ease E>
 Ease TweenManager::RunChunk(Chunk& chunk, uint32_t base, uint32_t count, TweenPhase phase, float dt) {
-  Ease last = E;
+  const uint8_t wanted = static_cast<uint8_t>(kLaneOn | (static_cast<uint8_t>(phase) << kLanePhaseShift));
+  // First the sums of every lane float of ease E that stays inside its cycle, for the whole chunk with no
+  // branch or call in between, so they vectorise; nothing is stored into the tweens yet. Slots outside the
+  // lane get sums too, never used.
+  alignas(64) float values[kChunkSize];
+  alignas(64) float elapsedAfter[kChunkSize];
+  alignas(64) uint8_t ready[kChunkSize];
   for (uint32_t j = 0; j < count; ++j) {
-    Core& core = chunk.core[j];
-    if (j + 8 < count) {
-      __builtin_prefetch(&chunk.core[j + 8]);
-      __builtin_prefetch(reinterpret_cast<const char*>(&chunk.core[j + 8]) + 64);
+    const uint32_t lane = chunk.lane[j];
+    const float elapsed = chunk.elapsed[j] + dt;
+    const float duration = chunk.duration[j];
+    const float forward = elapsed / duration;
+    const float u = Pick((lane & kLaneBackward) != 0, 1.f - forward, forward);
+    // EvaluateInline's pinned ends, from the bits: above 0 and at least 1, NaN being neither.
+    const int32_t bits = std::bit_cast<int32_t>(u);
+    const bool finite = bits <= 0x7f800000;
+    float eased = Pick((bits > 0) & finite, EvaluateCurve(E, u), 0.f);
+    eased = Pick((bits >= 0x3f800000) & finite, 1.f, eased);
+    const float from = chunk.laneFrom[j];
+    values[j] = from + (chunk.laneTo[j] - from) * eased;
+    elapsedAfter[j] = elapsed;
+    ready[j] = static_cast<uint8_t>(((lane & kLaneMatch) == wanted) &
+                                    (chunk.laneEase[j] == static_cast<uint8_t>(E)) &
+                                    (elapsed < duration * kCycleEndShare));
+  }
+  // Then, in slot order, the setters and every other tween. A sum stands only while no lane entry has changed
+  // since it was taken: a setter or callback that kills, starts or re-eases a tween sends the rest of the
+  // chunk the long way, which reads each tween as it stands.
+  const uint32_t epoch = laneEpoch_;
+  const SmallFloatSetter::Run run{chunk.smallSetter.data(), values, elapsedAfter, chunk.elapsed.data(), ready,
+                                  count, &laneEpoch_, epoch};
+  uint32_t alike = 0, unlike = 0;  // lane floats of ease E and of others, for the next guess
+  Ease other = E;
+  for (uint32_t j = 0; j < count; ++j) {
+    if (ready[j] && laneEpoch_ == epoch) {
+      if (const SmallFloatSetter& small = chunk.smallSetter[j]) {
+        const uint32_t next = small.RunFrom(j, run);
+        alike += next - j;
+        j = next - 1;
+      } else {
+        ++alike;
+        chunk.elapsed[j] = elapsedAfter[j];
+        SetFloat(chunk.core[j], base + j, values[j]);
+      }
+      continue;
     }
-    if ((core.flags & (kLive | kKilled | kFresh)) != kLive || core.phase != phase) continue;
-    if (core.flags & kPlainFloat) {
-      // The common case inline: a float that stays inside its cycle.
-      float elapsed = core.elapsed + dt;
-      if (elapsed < core.duration * kCycleEndShare) {
-        core.elapsed = elapsed;
-        float u = elapsed / core.duration;
-        if (core.loopType == LoopType::Yoyo && (core.cycle & 1)) u = 1.f - u;
-        last = EaseOf(core);
-        float eased = last == E ? EvaluateInline(E, u) : Evaluate(last, u);
-        TweenValue value;
-        value.f = core.from[0] + (core.to[0] - core.from[0]) * eased;
-        core.setter(value);
+    const uint8_t lane = chunk.lane[j];
+    if (lane != 0) {
+      if ((lane & kLaneMatch) != wanted) continue;
+      // A lane float of another ease, or after a change: the same sums, one tween at a time.
+      float elapsed = chunk.elapsed[j] + dt;
+      const float duration = chunk.duration[j];
+      if (elapsed < duration * kCycleEndShare) {
+        chunk.elapsed[j] = elapsed;
+        float u = elapsed / duration;
+        if (lane & kLaneBackward) u = 1.f - u;
+        const Ease ease = static_cast<Ease>(chunk.laneEase[j]);
+        float eased;
+        if (ease == E) {
+          ++alike;
+          eased = EvaluateInline(E, u);
+        } else {
+          ++unlike;
+          other = ease;
+          eased = Evaluate(ease, u);
+        }
+        const float from = chunk.laneFrom[j];
+        const float value = from + (chunk.laneTo[j] - from) * eased;
+        if (SmallFloatSetter& small = chunk.smallSetter[j]) small(value);
+        else SetFloat(chunk.core[j], base + j, value);
         continue;
       }
+    } else {
+      const Core& core = chunk.core[j];
+      if ((core.flags & (kLive | kKilled | kFresh)) != kLive || core.phase != phase) continue;
     }
-    Step(base + j, dt);
+    StepAndRefresh(chunk, base, j, dt);
   }
-  return last;
+  return unlike > alike ? other : E;
+}
+
+void TweenManager::RunRecords(Chunk& chunk, uint32_t base, uint32_t count, TweenPhase phase, float dt) {
+  for (uint32_t j = 0; j < count; ++j) {
+    const Core& core = chunk.core[j];
+    if ((core.flags & (kLive | kKilled | kFresh)) != kLive || core.phase != phase) continue;
+    StepAndRefresh(chunk, base, j, dt);
+  }
+}
+
+void TweenManager::StepAndRefresh(Chunk& chunk, uint32_t base, uint32_t slot, float dt) {
+  Step(base + slot, dt);
+  // Only a plain float has a lane entry to make or to keep.
+  if (chunk.lane[slot] != 0 || (chunk.core[slot].flags & kPlainFloat)) RefreshLane(base + slot);
 }
 
 void TweenManager::RunPass(TweenPhase phase, float dt) {
@@ -312,11 +390,12 @@ void TweenManager::RunPass(TweenPhase phase, float dt) {
   }(std::make_index_sequence<kEaseCount>{});
   inPass_ = true;
   const uint32_t end = highWater_;
-  Ease ease = kDefaultEase;
   for (uint32_t base = 0; base < end; base += kChunkSize) {
     Chunk& chunk = *chunks_[base >> kChunkShift];
     const uint32_t count = std::min(kChunkSize, end - base);
-    ease = (this->*kChunkRunners[static_cast<size_t>(ease)])(chunk, base, count, phase, dt);
+    if (chunk.laneCount == 0) RunRecords(chunk, base, count, phase, dt);
+    else
+      chunk.easeGuess = (this->*kChunkRunners[static_cast<size_t>(chunk.easeGuess)])(chunk, base, count, phase, dt);
   }
   // Records made during the pass wait for the next pass of their phase.
   for (uint32_t index : fresh_) CoreAt(index).flags &= static_cast<uint16_t>(~kFresh);
@@ -363,10 +442,12 @@ void TweenManager::Step(uint32_t index, float dt) {
   }
 
   // Advance through as many cycles as this step covers.
+  float& elapsed = ElapsedAt(index);
+  const float duration = DurationAt(index);
   int finished = 0;
   bool done = false;
-  core->elapsed += t;
-  if (core->duration <= 0.f) {
+  elapsed += t;
+  if (duration <= 0.f) {
     if (core->loops < 0) {
       finished = 1;
       ++core->cycle;
@@ -374,9 +455,9 @@ void TweenManager::Step(uint32_t index, float dt) {
       finished = core->loops - core->cycle;
       done = true;
     }
-    core->elapsed = 0.f;
-  } else if (core->elapsed >= core->duration * kCycleEndShare) {
-    float covered = std::max(1.f, std::floor(core->elapsed / core->duration + kCycleSlack));
+    elapsed = 0.f;
+  } else if (elapsed >= duration * kCycleEndShare) {
+    float covered = std::max(1.f, std::floor(elapsed / duration + kCycleSlack));
     int remaining = core->loops < 0 ? -1 : core->loops - core->cycle;
     if (remaining >= 0 && covered >= static_cast<float>(remaining)) {
       finished = remaining;
@@ -384,17 +465,17 @@ void TweenManager::Step(uint32_t index, float dt) {
     } else {
       finished = static_cast<int>(std::min(covered, 1e6f));
       core->cycle += finished;
-      core->elapsed = std::max(0.f, core->elapsed - covered * core->duration);
-      if (core->elapsed >= core->duration) core->elapsed = 0.f;
+      elapsed = std::max(0.f, elapsed - covered * duration);
+      if (elapsed >= duration) elapsed = 0.f;
     }
   }
   if (done) {
     core->cycle = std::max(core->loops - 1, 0);
-    core->elapsed = core->duration;
+    elapsed = duration;
     core->flags |= kDone;
   }
 
-  Apply(*core, index, transform, core->duration > 0.f ? core->elapsed / core->duration : 1.f);
+  Apply(*core, index, transform, duration > 0.f ? elapsed / duration : 1.f);
 
   if (core->flags & kHasUpdate) {
     ExtraAt(index).onUpdate();
@@ -501,12 +582,7 @@ void TweenManager::Apply(Core& core, uint32_t index, Transform* transform, float
   const bool backward = core.loopType == LoopType::Yoyo && (core.cycle & 1);
   const float p = backward ? 1.f - u : u;
   switch (core.kind) {
-    case Kind::Float: {
-      TweenValue value;
-      value.f = LerpUnclamped(core.from[0], core.to[0], Evaluate(EaseOf(core), p));
-      core.setter(value);
-      return;
-    }
+    case Kind::Float: SetFloat(core, index, LerpUnclamped(core.from[0], core.to[0], Evaluate(EaseOf(core), p))); return;
     case Kind::Vector: {
       TweenValue value;
       value.v = LerpUnclamped(LoadVec3(core.from), LoadVec3(core.to), Evaluate(EaseOf(core), p));
@@ -568,7 +644,7 @@ void TweenManager::Apply(Core& core, uint32_t index, Transform* transform, float
     }
     default: {
       // Punch and shake: the path sets its own per-segment ease, over time within the cycle.
-      Vec3 offset = PathOffset(ExtraAt(index), EaseOf(core), p * core.duration);
+      Vec3 offset = PathOffset(ExtraAt(index), EaseOf(core), p * DurationAt(index));
       Vec3 value = LoadVec3(core.from) + offset;
       switch (core.kind) {
         case Kind::PunchPosition:
@@ -582,6 +658,41 @@ void TweenManager::Apply(Core& core, uint32_t index, Transform* transform, float
   }
 }
 
+void TweenManager::SetFloat(Core& core, uint32_t index, float value) {
+  if (SmallFloatSetter& small = ChunkOf(index).smallSetter[SlotIn(index)]) {
+    small(value);
+    return;
+  }
+  TweenValue v;
+  v.f = value;
+  core.setter(v);
+}
+
+void TweenManager::RefreshLane(uint32_t index) {
+  Chunk& chunk = ChunkOf(index);
+  const uint32_t slot = SlotIn(index);
+  const Core& core = chunk.core[slot];
+  const uint8_t before = chunk.lane[slot];
+  chunk.laneCount -= before != 0;
+  constexpr uint16_t kChecked = kLive | kKilled | kFresh | kStarted | kDone | kHasUpdate | kDelayed | kPlainFloat;
+  if ((core.flags & kChecked) != (kLive | kStarted | kPlainFloat)) {
+    chunk.lane[slot] = 0;
+    if (before != 0) ++laneEpoch_;
+    return;
+  }
+  const bool backward = core.loopType == LoopType::Yoyo && (core.cycle & 1);
+  const uint8_t lane = static_cast<uint8_t>(kLaneOn | (static_cast<uint8_t>(core.phase) << kLanePhaseShift) |
+                                            (backward ? kLaneBackward : 0));
+  ++chunk.laneCount;
+  if (lane == before && chunk.laneEase[slot] == core.ease) return;  // from and to never change once started
+  chunk.easeGuess = EaseOf(core);
+  chunk.lane[slot] = lane;
+  chunk.laneEase[slot] = core.ease;
+  chunk.laneFrom[slot] = core.from[0];
+  chunk.laneTo[slot] = core.to[0];
+  ++laneEpoch_;
+}
+
 // ---- kills ----------------------------------------------------------------------------------------
 
 void TweenManager::CompleteNow(uint32_t index) {
@@ -591,7 +702,7 @@ void TweenManager::CompleteNow(uint32_t index) {
   if (!(core.flags & kStarted) && !ReadStart(index, transform)) return;
   Core& c = CoreAt(index);
   c.cycle = std::max(c.loops - 1, 0);
-  c.elapsed = c.duration;
+  ElapsedAt(index) = DurationAt(index);
   c.flags |= kDone;
   Apply(c, index, transform, 1.f);
   if (c.flags & kHasUpdate) ExtraAt(index).onUpdate();
@@ -602,6 +713,7 @@ void TweenManager::KillRecord(uint32_t index, bool complete) {
   Core& core = CoreAt(index);
   if ((core.flags & (kLive | kKilled)) != kLive) return;
   core.flags |= kKilled;
+  RefreshLane(index);
   if (complete && core.loops >= 0 && !(core.flags & kDone) && ExtraAt(index).target.IsAlive(*world_))
     CompleteNow(index);
   if (inPass_) pendingRelease_.push_back(index);
@@ -615,6 +727,8 @@ void TweenManager::Release(uint32_t index) {
     --liveOnObjects_;
   core.flags = 0;
   core.setter.Reset();
+  ChunkOf(index).smallSetter[SlotIn(index)].Reset();
+  RefreshLane(index);
   Extra& extra = ExtraAt(index);
   ++extra.generation;
   TweenCallback onKill = std::move(extra.onKill);
@@ -724,6 +838,7 @@ void TweenManager::SetCallback(const TweenHandle& handle, TweenHandle::Callback 
     case TweenHandle::Callback::Complete: extra.onComplete = std::move(callback); break;
     case TweenHandle::Callback::Kill: extra.onKill = std::move(callback); break;
   }
+  RefreshLane(handle.index_);
 }
 
 }  // namespace burrow::engine

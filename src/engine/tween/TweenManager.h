@@ -1,7 +1,8 @@
 #pragma once
 // Runs every tween of one world in its three phases (fixed steps, frame, late). Tween records are pooled in
 // fixed chunks that never move, so starting a tween allocates nothing once the pool is warm, and callbacks
-// may start or kill tweens while a pass runs.
+// may start or kill tweens while a pass runs. A running float with nothing to check but its phase is also
+// kept in a packed lane of its chunk, so a pass updates it without reading its full record.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Easing.h"
 #include "engine/tween/InlineFunction.h"
+#include "engine/tween/SmallFloatSetter.h"
 #include "engine/tween/TweenHandle.h"
 #include "engine/tween/TweenTarget.h"
 
@@ -87,9 +89,9 @@ class TweenManager final : public WorldSystem {
   // of no target (tests, tools: values the caller owns) belongs to the loaded scenes and goes when they unload.
   template <class Get, class Set>
   TweenHandle To(Get&& getter, Set&& setter, float to, float duration, TweenTarget target = {}) {
-    return StartValue(Kind::Float, std::move(target), duration, nullptr, &to, 1,
+    return StartFloat(std::move(target), duration, nullptr, to,
                       TweenGetter([g = std::forward<Get>(getter)](TweenValue& out) mutable { out.f = g(); }),
-                      TweenSetter([s = std::forward<Set>(setter)](const TweenValue& v) mutable { s(v.f); }));
+                      std::forward<Set>(setter));
   }
   template <class Get, class Set>
   TweenHandle To(Get&& getter, Set&& setter, const Vec3& to, float duration, TweenTarget target = {}) {
@@ -106,8 +108,7 @@ class TweenManager final : public WorldSystem {
   // From a fixed start value: only a setter.
   template <class Set>
   TweenHandle Value(float from, float to, float duration, Set&& setter, TweenTarget target = {}) {
-    return StartValue(Kind::Float, std::move(target), duration, &from, &to, 1, nullptr,
-                      TweenSetter([s = std::forward<Set>(setter)](const TweenValue& v) mutable { s(v.f); }));
+    return StartFloat(std::move(target), duration, &from, to, nullptr, std::forward<Set>(setter));
   }
   template <class Set>
   TweenHandle Value(const Vec3& from, const Vec3& to, float duration, Set&& setter, TweenTarget target = {}) {
@@ -156,10 +157,8 @@ class TweenManager final : public WorldSystem {
     kPlainFloat = 1 << 9,  // a float through a setter with nothing to check: the pass updates it inline
   };
 
-  // Read on every update: two cache lines, so a pass streams through memory.
+  // Read on every update of a tween outside the lane: two cache lines.
   struct alignas(64) Core {
-    float elapsed = 0.f;  // time into the current cycle
-    float duration = 0.f;
     int32_t loops = 1;
     int32_t cycle = 0;  // index of the current cycle
     uint16_t flags = 0;
@@ -172,9 +171,9 @@ class TweenManager final : public WorldSystem {
     SlotId targetId;
     std::array<float, 4> from{};
     std::array<float, 4> to{};
-    TweenSetter setter;
+    TweenSetter setter;  // empty when the chunk holds a small float setter
   };
-  static_assert(sizeof(Core) == 128, "a tween's hot record is two cache lines");
+  static_assert(sizeof(Core) == 128, "a tween's record is two cache lines");
   struct Segment {
     float end = 0.f;  // time from the start of the cycle
     Vec3 target{0.f};
@@ -194,13 +193,38 @@ class TweenManager final : public WorldSystem {
   };
   static constexpr uint32_t kChunkShift = 8;
   static constexpr uint32_t kChunkSize = 1u << kChunkShift;
+  // A lane entry: kLaneOn | phase << kLanePhaseShift, plus kLaneBackward on a yoyo's backward cycle; 0 for a
+  // slot the pass must check through its record (free, killed, not started, callbacks, targets, delays).
+  enum LaneBits : uint8_t {
+    kLaneOn = 1 << 0,
+    kLanePhaseShift = 1,  // two bits
+    kLaneBackward = 1 << 3,
+    kLaneMatch = kLaneOn | (3 << kLanePhaseShift),
+  };
+  // One array per field, so a pass over a chunk streams only what it reads.
   struct Chunk {
+    uint32_t laneCount = 0;  // slots with a lane entry
+    Ease easeGuess = kDefaultEase;  // the ease built into the chunk's loop, the one its lane floats likely share
+    std::array<uint8_t, kChunkSize> lane{};
+    std::array<uint8_t, kChunkSize> laneEase{};  // copies of the record's ease, from and to, kept with lane
+    std::array<float, kChunkSize> laneFrom{};
+    std::array<float, kChunkSize> laneTo{};
+    std::array<float, kChunkSize> elapsed{};  // every tween's time into its current cycle
+    std::array<float, kChunkSize> duration{};
+    std::array<SmallFloatSetter, kChunkSize> smallSetter{};
     std::array<Core, kChunkSize> core;
     std::array<Extra, kChunkSize> extra;
   };
 
-  Core& CoreAt(uint32_t index) const { return chunks_[index >> kChunkShift]->core[index & (kChunkSize - 1)]; }
-  Extra& ExtraAt(uint32_t index) const { return chunks_[index >> kChunkShift]->extra[index & (kChunkSize - 1)]; }
+  Chunk& ChunkOf(uint32_t index) const { return *chunks_[index >> kChunkShift]; }
+  static uint32_t SlotIn(uint32_t index) { return index & (kChunkSize - 1); }
+  Core& CoreAt(uint32_t index) const { return ChunkOf(index).core[SlotIn(index)]; }
+  Extra& ExtraAt(uint32_t index) const { return ChunkOf(index).extra[SlotIn(index)]; }
+  float& ElapsedAt(uint32_t index) const { return ChunkOf(index).elapsed[SlotIn(index)]; }
+  float& DurationAt(uint32_t index) const { return ChunkOf(index).duration[SlotIn(index)]; }
+  // Brings the slot's lane entry in line with its record; called after anything that changes the flags, the
+  // phase, the ease, the loops or the cycle.
+  void RefreshLane(uint32_t index);
 
   static TweenManager* FindById(uint32_t world, uint32_t id);
   Core* Resolve(const TweenHandle& handle) const;  // null when inactive
@@ -211,7 +235,19 @@ class TweenManager final : public WorldSystem {
 
   uint32_t Allocate(Kind kind, TweenTarget&& target, float duration);
   TweenHandle StartValue(Kind kind, TweenTarget target, float duration, const float* from, const float* to,
-                         int count, TweenGetter getter, TweenSetter setter);
+                         int count, TweenGetter getter, TweenSetter setter, SmallFloatSetter small = {});
+  template <class Set>
+  TweenHandle StartFloat(TweenTarget target, float duration, const float* from, float to, TweenGetter getter,
+                         Set&& setter) {
+    if constexpr (SmallFloatSetter::kFits<Set>) {
+      return StartValue(Kind::Float, std::move(target), duration, from, &to, 1, std::move(getter), nullptr,
+                        SmallFloatSetter(std::forward<Set>(setter)));
+    } else {
+      return StartValue(Kind::Float, std::move(target), duration, from, &to, 1, std::move(getter),
+                        TweenSetter([s = std::forward<Set>(setter)](const TweenValue& v) mutable { s(v.f); }));
+    }
+  }
+  void SetFloat(Core& core, uint32_t index, float value);
   TweenHandle StartTransform(Kind kind, Transform& transform, const float* to, int count, float duration);
   TweenHandle StartAxis(Kind kind, Transform& transform, int axis, float to, float duration);
   TweenHandle StartPunch(Kind kind, Transform& transform, const Vec3& punch, float duration, int vibrato,
@@ -220,10 +256,13 @@ class TweenManager final : public WorldSystem {
                          float randomness, bool fadeOut, bool turnAboutY);
 
   void RunPass(TweenPhase phase, float dt);
-  // One chunk of a pass with ease E built into its loop; returns the ease of the last plain float it updated,
-  // the guess for the next chunk.
+  // One chunk of a pass with ease E built into its loop; returns the guess for the chunk's next pass: E, or
+  // the last ease of the lane floats that did not share E when they outnumber those that did.
   template <Ease E>
   Ease RunChunk(Chunk& chunk, uint32_t base, uint32_t count, TweenPhase phase, float dt);
+  // One chunk with no lane entry: every tween through Step.
+  void RunRecords(Chunk& chunk, uint32_t base, uint32_t count, TweenPhase phase, float dt);
+  void StepAndRefresh(Chunk& chunk, uint32_t base, uint32_t slot, float dt);
   void Step(uint32_t index, float dt);
   bool ReadStart(uint32_t index, Transform* transform);
   void Apply(Core& core, uint32_t index, Transform* transform, float u);
@@ -246,6 +285,7 @@ class TweenManager final : public WorldSystem {
   std::vector<uint32_t> pendingRelease_;  // killed during a pass
   std::vector<uint32_t> fresh_;           // made during the current pass
   bool inPass_ = false;
+  uint32_t laneEpoch_ = 0;  // counts changes to lane entries, so a pass knows when its sums went stale
 };
 
 }  // namespace burrow::engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -232,6 +233,97 @@ TEST_F(TweenTest, KillInsideAPassStopsTheTweenAndRemovesItAfterThePass) {
   world.RunFrame(0.25f);
   EXPECT_FLOAT_EQ(other.Position().x, 0.f);  // killed before its turn in the pass
   EXPECT_EQ(log, (std::vector<std::string>{"update", "stopped", "mover", "killed"}));
+}
+
+// A setter runs in the middle of a pass and may reach tweens later in it: each of those sees the change at
+// its own turn, whether it runs in a block with the setter's own kind of tween or on its own.
+TEST_F(TweenTest, WhatASetterDoesToALaterFloatHoldsAtThatFloatsTurnInTheSamePass) {
+  constexpr int kCount = 10;
+  constexpr int kActor = 3;
+  struct Case {
+    const char* name;
+    std::function<void(TweenManager&, TweenHandle)> act;
+    float expected;  // the target's value after the pass
+    bool active;
+    int updates;  // calls of an on-update the act adds
+  };
+  int updates = 0;
+  float fresh = -1.f;
+  const Case cases[] = {
+      {"nothing", [](TweenManager&, TweenHandle) {}, 0.75f, true, 0},
+      {"kill", [](TweenManager&, TweenHandle h) { h.Kill(); }, 0.5f, false, 0},
+      {"kill completing", [](TweenManager&, TweenHandle h) { h.Kill(true); }, 1.f, false, 0},
+      // The frame's fixed steps ran before the change: the tween waits for the next frame's.
+      {"fixed phase", [](TweenManager&, TweenHandle h) { h.SetPhase(TweenPhase::Fixed); }, 0.5f, true, 0},
+      {"ease", [](TweenManager&, TweenHandle h) { h.SetEase(Ease::InQuad); }, 0.5625f, true, 0},
+      {"on-update", [&](TweenManager&, TweenHandle h) { h.OnUpdate([&] { ++updates; }); }, 0.75f, true, 1},
+      {"start", [&](TweenManager& m, TweenHandle) { m.Value(0.f, 1.f, 1.f, [&fresh](float v) { fresh = v; }); },
+       0.75f, true, 0},
+  };
+  // Slot 4 shares the actor's kind of setter, slot 5 has a bigger one.
+  for (int target : {4, 5}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", target " << target);
+      updates = 0;
+      fresh = -1.f;
+      World local;  // an empty pool: slots follow the order the tweens are made in
+      TweenManager& manager = TweenManager::Of(local);
+      struct Actor {
+        const Case* c = nullptr;
+        TweenManager* manager = nullptr;
+        bool armed = false;
+        TweenHandle target;
+      } actor{&c, &manager};
+      struct Slot {
+        Actor* actor = nullptr;  // set on the one that acts
+        float value = -1.f;
+      };
+      std::vector<Slot> slots(kCount);
+      std::vector<TweenHandle> handles;
+      for (int i = 0; i < kCount; ++i) {
+        Slot* slot = &slots[static_cast<size_t>(i)];
+        TweenHandle h;
+        if (i % 3 == 2) {  // two pointers: too big for a small setter
+          Slot* all = slots.data();
+          h = manager.Value(0.f, 1.f, 1.f, [all, i](float v) { all[i].value = v; });
+        } else {
+          if (i == kActor) slot->actor = &actor;
+          h = manager.Value(0.f, 1.f, 1.f, [slot](float v) {
+            slot->value = v;
+            if (Actor* a = slot->actor; a && a->armed) {
+              a->armed = false;
+              a->c->act(*a->manager, a->target);
+            }
+          });
+        }
+        handles.push_back(h.SetEase(Ease::Linear));
+      }
+      actor.target = handles[static_cast<size_t>(target)];
+      local.RunFrame(0.25f);  // reads the start values
+      local.RunFrame(0.25f);
+      actor.armed = true;
+      local.RunFrame(0.25f);
+      EXPECT_FLOAT_EQ(slots[static_cast<size_t>(target)].value, c.expected);
+      EXPECT_EQ(actor.target.IsActive(), c.active);
+      EXPECT_EQ(updates, c.updates);
+      EXPECT_EQ(fresh, -1.f) << "a tween started in a pass first runs in the next one";
+      for (int i = 0; i < kCount; ++i) {
+        if (i == target) continue;
+        EXPECT_FLOAT_EQ(slots[static_cast<size_t>(i)].value, 0.75f) << "tween " << i;
+      }
+    }
+  }
+}
+
+// A float that loops back and forth runs every second cycle backwards, in the packed lane as in a full update.
+TEST_F(TweenTest, AnEndlessYoyoFloatMirrorsEveryOtherCycle) {
+  float value = -1.f;
+  Tweens::Value(0.f, 1.f, 1.f, [&value](float v) { value = v; }).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+  const float expected[] = {0.25f, 0.5f, 0.75f, 1.f, 0.75f, 0.5f, 0.25f, 0.f, 0.25f, 0.5f};
+  for (float e : expected) {
+    world.RunFrame(0.25f);
+    EXPECT_FLOAT_EQ(value, e);
+  }
 }
 
 TEST_F(TweenTest, TweenMadeInACompletionCallbackFirstRunsInTheNextPass) {
