@@ -22,9 +22,9 @@ class SmallFloatSetter {
   // Consecutive slots of a tween pass whose new values are already worked out.
   struct Run {
     SmallFloatSetter* setters;
-    const float* values;        // what each setter is given
-    const float* elapsedAfter;  // stored into elapsed just before its setter runs
-    float* elapsed;
+    const float* values;  // what each setter is given
+    float* elapsed;       // advanced by dt just before its setter runs
+    float dt;
     const uint8_t* ready;  // slots to run; the run ends at the first that is not
     uint32_t end;
     const uint32_t* changes;  // the run ends as soon as a setter changes this
@@ -58,15 +58,15 @@ class SmallFloatSetter {
     // Copied out, so the loop keeps them in registers whatever the setter stores.
     SmallFloatSetter* const setters = run.setters;
     const float* const values = run.values;
-    const float* const elapsedAfter = run.elapsedAfter;
     float* const elapsed = run.elapsed;
+    const float dt = run.dt;
     const uint8_t* const ready = run.ready;
     const uint32_t end = run.end;
     const uint32_t* const changes = run.changes;
     const uint32_t changesAtStart = run.changesAtStart;
     const Ops* const ops = setters[j].ops_;
     do {
-      elapsed[j] = elapsedAfter[j];
+      elapsed[j] += dt;
       (*std::launder(reinterpret_cast<D*>(setters[j].storage_)))(values[j]);
       ++j;
     } while (j < end && ready[j] && setters[j].ops_ == ops && *changes == changesAtStart);

@@ -287,11 +287,10 @@ TweenHandle TweenManager::ShakeScale(Transform& transform, float duration, const
 template <Ease E>
 Ease TweenManager::RunChunk(Chunk& chunk, uint32_t base, uint32_t count, TweenPhase phase, float dt) {
   const uint8_t wanted = static_cast<uint8_t>(kLaneOn | (static_cast<uint8_t>(phase) << kLanePhaseShift));
-  // First the sums of every lane float of ease E that stays inside its cycle, for the whole chunk with no
-  // branch or call in between, so they vectorise; nothing is stored into the tweens yet. Slots outside the
-  // lane get sums too, never used.
+  // First the new value of every lane float of ease E that stays inside its cycle, for the whole chunk with no
+  // branch or call in between, so the arithmetic vectorises; nothing is stored into the tweens yet. Slots
+  // outside the lane get values too, never used.
   alignas(64) float values[kChunkSize];
-  alignas(64) float elapsedAfter[kChunkSize];
   alignas(64) uint8_t ready[kChunkSize];
   for (uint32_t j = 0; j < count; ++j) {
     const uint32_t lane = chunk.lane[j];
@@ -306,17 +305,16 @@ Ease TweenManager::RunChunk(Chunk& chunk, uint32_t base, uint32_t count, TweenPh
     eased = Pick((bits >= 0x3f800000) & finite, 1.f, eased);
     const float from = chunk.laneFrom[j];
     values[j] = from + (chunk.laneTo[j] - from) * eased;
-    elapsedAfter[j] = elapsed;
     ready[j] = static_cast<uint8_t>(((lane & kLaneMatch) == wanted) &
                                     (chunk.laneEase[j] == static_cast<uint8_t>(E)) &
                                     (elapsed < duration * kCycleEndShare));
   }
-  // Then, in slot order, the setters and every other tween. A sum stands only while no lane entry has changed
-  // since it was taken: a setter or callback that kills, starts or re-eases a tween sends the rest of the
-  // chunk the long way, which reads each tween as it stands.
+  // Then, in slot order, the setters and every other tween. A value stands only while no lane entry has
+  // changed since it was worked out: a setter or callback that kills, starts or re-eases a tween sends the rest
+  // of the chunk the long way, which reads each tween as it stands.
   const uint32_t epoch = laneEpoch_;
-  const SmallFloatSetter::Run run{chunk.smallSetter.data(), values, elapsedAfter, chunk.elapsed.data(), ready,
-                                  count, &laneEpoch_, epoch};
+  const SmallFloatSetter::Run run{chunk.smallSetter.data(), values, chunk.elapsed.data(), dt, ready, count,
+                                  &laneEpoch_, epoch};
   uint32_t alike = 0, unlike = 0;  // lane floats of ease E and of others, for the next guess
   Ease other = E;
   for (uint32_t j = 0; j < count; ++j) {
@@ -327,7 +325,7 @@ Ease TweenManager::RunChunk(Chunk& chunk, uint32_t base, uint32_t count, TweenPh
         j = next - 1;
       } else {
         ++alike;
-        chunk.elapsed[j] = elapsedAfter[j];
+        chunk.elapsed[j] += dt;  // the sum the value was worked out from
         SetFloat(chunk.core[j], base + j, values[j]);
       }
       continue;
@@ -335,7 +333,7 @@ Ease TweenManager::RunChunk(Chunk& chunk, uint32_t base, uint32_t count, TweenPh
     const uint8_t lane = chunk.lane[j];
     if (lane != 0) {
       if ((lane & kLaneMatch) != wanted) continue;
-      // A lane float of another ease, or after a change: the same sums, one tween at a time.
+      // A lane float of another ease, or after a change: the same arithmetic, one tween at a time.
       float elapsed = chunk.elapsed[j] + dt;
       const float duration = chunk.duration[j];
       if (elapsed < duration * kCycleEndShare) {
@@ -393,7 +391,7 @@ void TweenManager::RunPass(TweenPhase phase, float dt) {
   for (uint32_t base = 0; base < end; base += kChunkSize) {
     Chunk& chunk = *chunks_[base >> kChunkShift];
     const uint32_t count = std::min(kChunkSize, end - base);
-    if (chunk.laneCount == 0) RunRecords(chunk, base, count, phase, dt);
+    if (chunk.laneCount[static_cast<uint8_t>(phase)] == 0) RunRecords(chunk, base, count, phase, dt);
     else
       chunk.easeGuess = (this->*kChunkRunners[static_cast<size_t>(chunk.easeGuess)])(chunk, base, count, phase, dt);
   }
@@ -673,7 +671,7 @@ void TweenManager::RefreshLane(uint32_t index) {
   const uint32_t slot = SlotIn(index);
   const Core& core = chunk.core[slot];
   const uint8_t before = chunk.lane[slot];
-  chunk.laneCount -= before != 0;
+  if (before != 0) --chunk.laneCount[(before >> kLanePhaseShift) & 3];
   constexpr uint16_t kChecked = kLive | kKilled | kFresh | kStarted | kDone | kHasUpdate | kDelayed | kPlainFloat;
   if ((core.flags & kChecked) != (kLive | kStarted | kPlainFloat)) {
     chunk.lane[slot] = 0;
@@ -683,7 +681,7 @@ void TweenManager::RefreshLane(uint32_t index) {
   const bool backward = core.loopType == LoopType::Yoyo && (core.cycle & 1);
   const uint8_t lane = static_cast<uint8_t>(kLaneOn | (static_cast<uint8_t>(core.phase) << kLanePhaseShift) |
                                             (backward ? kLaneBackward : 0));
-  ++chunk.laneCount;
+  ++chunk.laneCount[static_cast<uint8_t>(core.phase)];
   if (lane == before && chunk.laneEase[slot] == core.ease) return;  // from and to never change once started
   chunk.easeGuess = EaseOf(core);
   chunk.lane[slot] = lane;

@@ -203,7 +203,7 @@ class TweenManager final : public WorldSystem {
   };
   // One array per field, so a pass over a chunk streams only what it reads.
   struct Chunk {
-    uint32_t laneCount = 0;  // slots with a lane entry
+    std::array<uint16_t, 3> laneCount{};  // slots with a lane entry, by phase
     Ease easeGuess = kDefaultEase;  // the ease built into the chunk's loop, the one its lane floats likely share
     std::array<uint8_t, kChunkSize> lane{};
     std::array<uint8_t, kChunkSize> laneEase{};  // copies of the record's ease, from and to, kept with lane
@@ -285,7 +285,7 @@ class TweenManager final : public WorldSystem {
   std::vector<uint32_t> pendingRelease_;  // killed during a pass
   std::vector<uint32_t> fresh_;           // made during the current pass
   bool inPass_ = false;
-  uint32_t laneEpoch_ = 0;  // counts changes to lane entries, so a pass knows when its sums went stale
+  uint32_t laneEpoch_ = 0;  // counts changes to lane entries, so a pass knows when its values went stale
 };
 
 }  // namespace burrow::engine
