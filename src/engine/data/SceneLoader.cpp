@@ -140,7 +140,7 @@ bool SceneLoader::BuildSceneText(World& world, Scene& scene, std::string_view na
         if (!it->is_array()) {
           ctx.Problem("'objects': " + ExpectedButGot("an array of objects", *it));
         } else {
-          for (const auto& object : *it)
+          for (auto& object : *it)
             if (auto parsed = ParseObjectDescription(object, ctx, "")) roots.push_back(std::move(*parsed));
         }
       }

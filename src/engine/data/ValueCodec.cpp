@@ -11,6 +11,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "platform/MemoryPool.h"
 
 namespace burrow::engine {
 namespace {
@@ -179,6 +180,7 @@ CodecRegistry& CodecRegistry::Instance() {
 }
 
 const ValueCodec& CodecRegistry::Add(std::type_index type, ValueCodec codec) {
+  found_.clear();  // a type without a codec until now may have one
   return codecs_.insert_or_assign(type, std::move(codec)).first->second;
 }
 
@@ -188,8 +190,12 @@ void CodecRegistry::MarkHoldsReferences(std::type_index type) {
 }
 
 const ValueCodec* CodecRegistry::Find(std::type_index type) const {
+  if (auto known = found_.find(type.name()); known != found_.end()) return known->second;
   auto it = codecs_.find(type);
-  return it == codecs_.end() ? nullptr : &it->second;
+  const ValueCodec* codec = it == codecs_.end() ? nullptr : &it->second;
+  platform::MemoryPool::PoolScope kept;  // outlives the level being loaded
+  found_.emplace(type.name(), codec);
+  return codec;
 }
 
 bool JsonToFloat(const nlohmann::json& j, float& out) {
