@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/data/PlainJsonParser.h"
+
 namespace burrow::engine {
 namespace {
 
@@ -24,7 +26,12 @@ class Builder final : public nlohmann::json_sax<json> {
   bool binary(binary_t& value) override { return Add(json::binary(std::move(value))); }
 
   bool start_object(std::size_t) override { return Open(json::object()); }
-  bool start_array(std::size_t) override { return Open(json::array()); }
+  bool start_array(std::size_t) override {
+    // Most arrays are vectors and colours: room for four saves growing them one element at a time.
+    json array = json::array();
+    array.get_ref<json::array_t&>().reserve(4);
+    return Open(std::move(array));
+  }
   bool end_object() override { return Close(); }
   bool end_array() override { return Close(); }
 
@@ -167,6 +174,18 @@ std::string JoinJsonPath(const std::string& path, std::string_view key) {
 }
 
 JsonReadResult ReadJson(std::string_view text, int maxDepth) {
+  // Most text is the game's own plainly written data; the full parser reads the rest and words any error.
+  try {
+    JsonReadResult quick;
+    Builder builder(quick, maxDepth);
+    if (ParsePlainJson(text, builder)) {
+      builder.Finish();
+      quick.document = std::move(builder.root_);
+      return quick;
+    }
+  } catch (const std::exception&) {
+    // Out of memory: the full parser below says so.
+  }
   JsonReadResult result;
   Builder builder(result, maxDepth);
   bool ok = false;

@@ -177,6 +177,12 @@ std::string LastSegment(const std::string& path) {
 
 }  // namespace
 
+std::string ObjectPathOf(const ObjectDescription& object, const std::string& parentPath) {
+  std::string label = ShortText(object.name ? *object.name
+                                            : (object.templatePath.empty() ? "<unnamed>" : LastSegment(object.templatePath)));
+  return parentPath.empty() ? label : parentPath + "/" + label;
+}
+
 std::optional<ObjectDescription> ParseObjectDescription(nlohmann::json& value, DecodeContext& ctx,
                                                         const std::string& parentPath, int depth) {
   if (!value.is_object()) {
@@ -190,9 +196,7 @@ std::optional<ObjectDescription> ParseObjectDescription(nlohmann::json& value, D
     out.templatePath = ReadString(value, "template", ctx).value_or("");
     out.name = ReadString(value, "name", ctx);
   }
-  std::string label =
-      ShortText(out.name ? *out.name : (out.templatePath.empty() ? "<unnamed>" : LastSegment(out.templatePath)));
-  out.path = parentPath.empty() ? label : parentPath + "/" + label;
+  out.path = ObjectPathOf(out, parentPath);
   auto scope = ctx.EnterObject(out.path);
 
   if (!out.name && out.templatePath.empty() && !value.contains("name")) ctx.Problem("missing 'name'");

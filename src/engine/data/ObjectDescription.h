@@ -58,6 +58,9 @@ constexpr int kMaxJsonDepth = 512;
 std::optional<ObjectDescription> ParseObjectDescription(nlohmann::json& value, DecodeContext& ctx,
                                                         const std::string& parentPath, int depth = 0);
 
+// The object's path for messages: its name (a copy without one: its template's file name) under the parent's.
+std::string ObjectPathOf(const ObjectDescription& object, const std::string& parentPath);
+
 // Parses JSON text, reporting a malformed document with its line and column. nullopt on failure.
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, DecodeContext& ctx);
 

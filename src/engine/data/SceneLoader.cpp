@@ -7,6 +7,7 @@
 #include "engine/data/DecodeContext.h"
 #include "engine/data/ObjectBuilder.h"
 #include "engine/data/ObjectDescription.h"
+#include "engine/data/PlainSceneReader.h"
 #include "engine/data/Resources.h"
 #include "engine/data/ValueCodec.h"
 #include "platform/MemoryPool.h"
@@ -128,8 +129,10 @@ bool SceneLoader::BuildSceneText(World& world, Scene& scene, std::string_view na
   std::string file = SceneFile(name);
   ProblemList found;
   DecodeContext ctx(found, file);
-  auto document = ParseJsonText(text, ctx);
   std::vector<ObjectDescription> roots;
+  // Good data is read straight into descriptions; anything else the full way, which reports every problem.
+  const bool plain = ReadPlainScene(text, roots);
+  std::optional<nlohmann::json> document = plain ? std::nullopt : ParseJsonText(text, ctx);
   if (document) {
     if (!document->is_object()) {
       ctx.Problem(ExpectedButGot("a scene {\"objects\": [...]}", *document));
@@ -148,7 +151,7 @@ bool SceneLoader::BuildSceneText(World& world, Scene& scene, std::string_view na
   }
 
   std::vector<GameObject*> built;  // nothing runs while building, so these stay valid
-  if (document) {
+  if (plain || document) {
     ObjectBuilder builder(world, &scene, found, file, validateOnly);
     for (const auto& root : roots)
       if (GameObject* object = builder.Create(root, nullptr, "")) built.push_back(object);
