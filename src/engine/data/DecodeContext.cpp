@@ -1,6 +1,6 @@
 #include "engine/data/DecodeContext.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace burrow::engine {
 
@@ -78,8 +78,10 @@ DecodeContext::Scope DecodeContext::EnterField(std::string_view name) {
 DecodeContext::Scope DecodeContext::EnterIndex(size_t index) {
   Scope saved(*this, Scope::Kind::Field);
   char digits[24];
-  const int length = std::snprintf(digits, sizeof digits, "[%zu]", index);
-  fieldPath_.append(digits, static_cast<size_t>(length));
+  const auto written = std::to_chars(digits, digits + sizeof digits, index).ptr;
+  fieldPath_ += '[';
+  fieldPath_.append(digits, written);
+  fieldPath_ += ']';
   return saved;
 }
 

@@ -148,8 +148,10 @@ bool DecodeComponentRef(const FieldType& type, const nlohmann::json& value, Deco
     ref = ComponentRefBase();
     return true;
   }
-  const std::string expected = WithArticle(ReferencedTypeName(type));
-  const IdTarget* target = FindReferenced(value, ctx, "the id string of " + expected + " (or of its object)");
+  // Messages only: a level resolves thousands of references.
+  auto expected = [&type] { return WithArticle(ReferencedTypeName(type)); };
+  const IdTarget* target =
+      value.is_string() ? FindReferenced(value, ctx, "") : FindReferenced(value, ctx, "the id string of " + expected() + " (or of its object)");
   if (!target) return false;
   const std::string& id = value.get_ref<const std::string&>();
   if (target->component) {
@@ -158,7 +160,7 @@ bool DecodeComponentRef(const FieldType& type, const nlohmann::json& value, Deco
       return true;
     }
     ctx.Problem("reference " + Quoted(id) + " names " + WithArticle(ComponentTypeName(*target->component)) +
-                " component, expected " + expected);
+                " component, expected " + expected());
     return false;
   }
   for (const auto& component : target->object->Components()) {
