@@ -92,10 +92,12 @@ class Reader {
         const int level = top().level + 1;
         if (level > kMaxObjectLevels) return false;
         ObjectDescription& parent = *frames_[frames_.size() - 2].object;
+        if (parent.children.empty()) parent.children.reserve(4);  // grown one by one, most lists reallocate twice
         parent.children.emplace_back();
         return Push(Kind::Object, &parent.children.back(), level);
       }
       case Kind::Components:
+        if (object()->components.empty()) object()->components.reserve(4);
         object()->components.emplace_back();
         return Push(Kind::Component);
       case Kind::Overrides:
