@@ -16,16 +16,10 @@
 namespace burrow::engine {
 namespace {
 
-// What the loader reads from a scene the full way: the parse tree, then each root's description.
+// What the loader reads from a scene the full way.
 std::vector<ObjectDescription> ReadFullWay(std::string_view text, ProblemList& problems) {
   DecodeContext ctx(problems, "scenes/Test.json");
-  std::vector<ObjectDescription> roots;
-  auto document = ParseJsonText(text, ctx);
-  if (!document || !document->is_object()) return roots;
-  if (auto it = document->find("objects"); it != document->end() && it->is_array())
-    for (auto& object : *it)
-      if (auto parsed = ParseObjectDescription(object, ctx, "")) roots.push_back(std::move(*parsed));
-  return roots;
+  return SceneLoader::ReadSceneObjects(text, ctx, SceneLoader::Reading::FullWay).value_or(std::vector<ObjectDescription>{});
 }
 
 void ExpectSameObject(const ObjectDescription& quick, const ObjectDescription& full) {
