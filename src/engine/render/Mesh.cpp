@@ -71,9 +71,12 @@ Mesh BuildBox() {
 template <class Profile, class Normal>
 void AddRevolution(Mesh& mesh, int segments, int rings, Profile profile, Normal normalAt) {
   const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
+  // A ring of radius 0 is a pole: its quads fold to single triangles, with no zero-area half to send to the GPU.
+  std::vector<bool> pole(static_cast<size_t>(rings) + 1);
   for (int r = 0; r <= rings; ++r) {
     const float t = static_cast<float>(r) / static_cast<float>(rings);
     const Vec2 ry = profile(t);
+    pole[static_cast<size_t>(r)] = std::abs(ry.x) < 1e-6f;
     for (int s = 0; s <= segments; ++s) {
       const float u = static_cast<float>(s) / static_cast<float>(segments);
       const float angle = u * 2.f * kPi;
@@ -85,7 +88,9 @@ void AddRevolution(Mesh& mesh, int segments, int rings, Profile profile, Normal 
   for (uint32_t r = 0; r < static_cast<uint32_t>(rings); ++r)
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
       const uint32_t a = base + r * stride + s;
-      AddQuad(mesh, a, a + 1, a + stride + 1, a + stride);
+      if (pole[r]) mesh.indices.insert(mesh.indices.end(), {a, a + stride + 1, a + stride});
+      else if (pole[r + 1]) mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + stride + 1});
+      else AddQuad(mesh, a, a + 1, a + stride + 1, a + stride);
     }
 }
 
@@ -289,29 +294,41 @@ Mesh Build(PrimitiveKind kind) {
   return mesh;
 }
 
-// The far-away versions of the round shapes: same size, about a third of the triangles.
-// `level` 1: the stand-in for a shape a few dozen pixels across; 2: for one a few pixels across, where a handful
-// of faces reads the same.
-std::shared_ptr<const Mesh> BuildSimpler(PrimitiveKind kind, int level = 1) {
-  const bool tiny = level >= 2;
+// The far-away versions of the round shapes, each coarser than the one before. A stand-in is drawn while the
+// shape's bounding radius is under `belowPixels` on screen; there its outline stays within about a pixel of
+// the full shape's, so the extra triangles would only cost time.
+struct StandIn {
+  float belowPixels;
+  int segments, rings;  // rings: the sphere's, or the capsule's per half
+};
+constexpr StandIn kRoundStandIns[] = {{48.f, 12, 8}, {24.f, 8, 6}, {8.f, 5, 4}};
+constexpr int kCapsuleHalfRings[] = {4, 3, 1};
+
+std::shared_ptr<Mesh> BuildSimpler(PrimitiveKind kind, size_t level = 0) {
+  if (level >= std::size(kRoundStandIns)) return nullptr;
+  const StandIn& detail = kRoundStandIns[level];
   Mesh mesh;
   switch (kind) {
-    case PrimitiveKind::Sphere: mesh = tiny ? BuildSphere(5, 4) : BuildSphere(8, 6); break;
-    case PrimitiveKind::Cylinder: mesh = BuildCylinder(tiny ? 5 : 8); break;
-    case PrimitiveKind::Capsule: mesh = tiny ? BuildCapsule(5, 1) : BuildCapsule(8, 3); break;
-    case PrimitiveKind::Cone: mesh = BuildCone(tiny ? 5 : 8); break;
+    case PrimitiveKind::Sphere: mesh = BuildSphere(detail.segments, detail.rings); break;
+    case PrimitiveKind::Cylinder: mesh = BuildCylinder(detail.segments); break;
+    case PrimitiveKind::Capsule: mesh = BuildCapsule(detail.segments, kCapsuleHalfRings[level]); break;
+    case PrimitiveKind::Cone: mesh = BuildCone(detail.segments); break;
     // A figure a few dozen pixels tall: same parts, joints and body shapes, under half the triangles.
     case PrimitiveKind::Stickman:
-      if (tiny) return nullptr;
+      if (level > 0) return nullptr;
       mesh = BuildStickman({.limbSegments = 6, .torsoSegments = 8, .torsoHalfRings = 2, .headSegments = 8, .headRings = 6});
+      mesh.drawBelowPixels = 24.f;
       break;
     default: return nullptr;
   }
   OrientTriangles(mesh);
-  mesh.name = std::string(PrimitiveKindName(kind)) + (tiny ? " (tiny)" : " (far)");
+  mesh.name = std::string(PrimitiveKindName(kind)) + " (stand-in " + std::to_string(level + 1) + ")";
   mesh.RecalculateBounds();
-  if (!tiny) mesh.simpler = BuildSimpler(kind, 2);
-  return std::make_shared<const Mesh>(std::move(mesh));
+  if (kind != PrimitiveKind::Stickman) mesh.drawBelowPixels = detail.belowPixels;
+  // Built in place: a copy would drop its own stand-in.
+  auto built = std::make_shared<Mesh>(std::move(mesh));
+  built->simpler = BuildSimpler(kind, level + 1);
+  return built;
 }
 
 }  // namespace
@@ -337,6 +354,7 @@ Mesh::Mesh(const Mesh& other)
       blendShapes(other.blendShapes),
       joints(other.joints),
       bounds(other.bounds),
+      drawBelowPixels(other.drawBelowPixels),
       id_(gNextMeshId++) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
@@ -351,6 +369,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
   blendShapes = other.blendShapes;
   joints = other.joints;
   bounds = other.bounds;
+  drawBelowPixels = other.drawBelowPixels;
   ++version_;  // same identity, new contents
   return *this;
 }

@@ -59,9 +59,6 @@ bool Outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
   return false;
 }
 
-// Meshes whose bounding sphere is smaller than this on screen (radius, pixels) are drawn with their simpler
-// stand-in, and that one's own below the next size; at those sizes the extra triangles only cost time.
-constexpr float kSimplerBelowPixels[] = {24.f, 8.f};
 // A figure's stand-in reads the same while its round head is still only a couple of dozen pixels across.
 constexpr float kSimplerFigureBelowPixels = 64.f;
 
@@ -215,9 +212,10 @@ void RenderSystem::EmitMesh(const MeshRenderer& renderer, const Mesh* mesh, cons
   }
   const float distance = glm::dot(worldBounds.center - view.position, view.forward);
   const float reach = glm::length(worldBounds.extents) * view.pixelsPerMetre;
-  for (float below : kSimplerBelowPixels) {
-    const Mesh* simpler = mesh->simpler.get();
-    if (!simpler || simpler->SubMeshCount() != mesh->SubMeshCount() || distance <= 0.f || reach >= below * distance)
+  // Small on screen: the coarsest stand-in whose size limit this one is under (each carries its own).
+  while (const Mesh* simpler = mesh->simpler.get()) {
+    if (simpler->SubMeshCount() != mesh->SubMeshCount() || distance <= 0.f ||
+        reach >= simpler->drawBelowPixels * distance)
       break;
     mesh = simpler;
   }
