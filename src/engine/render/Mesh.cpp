@@ -294,6 +294,31 @@ Mesh Build(PrimitiveKind kind) {
   return mesh;
 }
 
+// Vertices that sit at the same place with the same normal become one, so each is shaded once: the copies a
+// builder makes along a texture seam, at a pole or around a cone's base. Only for stand-ins: they are drawn
+// untextured, so which of the copies' texture coordinates survives does not show.
+void WeldVertices(Mesh& mesh) {
+  auto key = [](const Vec3& p, const Vec3& n) {
+    auto q = [](float v) { return static_cast<long>(std::lround(v * 1e5f)); };
+    return std::array<long, 6>{q(p.x), q(p.y), q(p.z), q(n.x), q(n.y), q(n.z)};
+  };
+  std::map<std::array<long, 6>, uint32_t> seen;
+  std::vector<uint32_t> remap(mesh.positions.size(), UINT32_MAX);
+  Mesh welded;
+  for (uint32_t& index : mesh.indices) {
+    if (remap[index] == UINT32_MAX) {
+      auto [it, added] = seen.try_emplace(key(mesh.positions[index], mesh.normals[index]),
+                                          static_cast<uint32_t>(welded.positions.size()));
+      if (added) AddVertex(welded, mesh.positions[index], mesh.normals[index], mesh.uvs[index]);
+      remap[index] = it->second;
+    }
+    index = remap[index];
+  }
+  mesh.positions = std::move(welded.positions);
+  mesh.normals = std::move(welded.normals);
+  mesh.uvs = std::move(welded.uvs);
+}
+
 // The far-away versions of the round shapes, each coarser than the one before. A stand-in is drawn while the
 // shape's bounding radius is under `belowPixels` on screen; there its outline stays within about a pixel of
 // the full shape's, so the extra triangles would only cost time.
@@ -322,6 +347,7 @@ std::shared_ptr<Mesh> BuildSimpler(PrimitiveKind kind, size_t level = 0) {
     default: return nullptr;
   }
   OrientTriangles(mesh);
+  if (kind != PrimitiveKind::Stickman) WeldVertices(mesh);  // a figure's vertices also carry joints and shapes
   mesh.name = std::string(PrimitiveKindName(kind)) + " (stand-in " + std::to_string(level + 1) + ")";
   mesh.RecalculateBounds();
   if (kind != PrimitiveKind::Stickman) mesh.drawBelowPixels = detail.belowPixels;
