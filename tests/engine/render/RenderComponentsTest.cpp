@@ -297,6 +297,14 @@ TEST_F(RenderComponents, PrimitivesHaveTheirDocumentedSizeAndOutwardFaces) {
       ASSERT_EQ(mesh->indices.size() % 3, 0u);
       EXPECT_LT(mesh->indices.size(), finerIndices);
       finerIndices = mesh->indices.size();
+      // A stand-in shades each place-and-normal once.
+      for (size_t i = 0; mesh != &full && i < mesh->positions.size(); ++i) {
+        for (size_t k = i + 1; k < mesh->positions.size(); ++k) {
+          ASSERT_FALSE(glm::distance(mesh->positions[i], mesh->positions[k]) < 1e-4f &&
+                       glm::distance(mesh->normals[i], mesh->normals[k]) < 1e-4f)
+              << "vertices " << i << " and " << k;
+        }
+      }
       // Every face of these convex shapes points away from the centre (or along the normal for flat ones), and
       // none has zero area: such a triangle draws nothing and still costs the GPU its set-up.
       for (size_t i = 0; i < mesh->indices.size(); i += 3) {
