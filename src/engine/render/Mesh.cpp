@@ -94,16 +94,22 @@ void AddRevolution(Mesh& mesh, int segments, int rings, Profile profile, Normal 
     }
 }
 
-void AddDisc(Mesh& mesh, float y, float radius, const Vec3& normal, int segments) {
-  const uint32_t centre = AddVertex(mesh, {0, y, 0}, normal, {0.5f, 0.5f});
+// A flat disc fanned out from its centre, or (`fromCentre` false) from a point of its rim: two triangles and a
+// vertex fewer for the same picture, since a flat face is lit the same all over.
+void AddDisc(Mesh& mesh, float y, float radius, const Vec3& normal, int segments, bool fromCentre = true) {
+  const uint32_t centre = fromCentre ? AddVertex(mesh, {0, y, 0}, normal, {0.5f, 0.5f}) : 0;
+  const auto rim = static_cast<uint32_t>(mesh.positions.size());
   for (int s = 0; s <= segments; ++s) {
     const float angle = static_cast<float>(s) / static_cast<float>(segments) * 2.f * kPi;
     AddVertex(mesh, {std::cos(angle) * radius, y, std::sin(angle) * radius}, normal,
               {0.5f + std::cos(angle) * 0.5f, 0.5f + std::sin(angle) * 0.5f});
   }
-  for (int s = 0; s < segments; ++s)
-    mesh.indices.insert(mesh.indices.end(), {centre, centre + 1 + static_cast<uint32_t>(s),
-                                             centre + 2 + static_cast<uint32_t>(s)});
+  const auto count = static_cast<uint32_t>(segments);
+  if (fromCentre) {
+    for (uint32_t s = 0; s < count; ++s) mesh.indices.insert(mesh.indices.end(), {centre, rim + s, rim + s + 1});
+  } else {
+    for (uint32_t s = 1; s + 1 < count; ++s) mesh.indices.insert(mesh.indices.end(), {rim, rim + s, rim + s + 1});
+  }
 }
 
 Mesh BuildSphere(int segments = 16, int rings = 10) {
@@ -117,13 +123,13 @@ Mesh BuildSphere(int segments = 16, int rings = 10) {
   return mesh;
 }
 
-Mesh BuildCylinder(int segments = 16) {
+Mesh BuildCylinder(int segments = 16, bool discCentres = true) {
   Mesh mesh;
   AddRevolution(
       mesh, segments, 1, [](float t) { return Vec2(0.5f, 1.f - 2.f * t); },
       [](float, float a) { return Vec3(std::cos(a), 0, std::sin(a)); });
-  AddDisc(mesh, 1.f, 0.5f, {0, 1, 0}, segments);
-  AddDisc(mesh, -1.f, 0.5f, {0, -1, 0}, segments);
+  AddDisc(mesh, 1.f, 0.5f, {0, 1, 0}, segments, discCentres);
+  AddDisc(mesh, -1.f, 0.5f, {0, -1, 0}, segments, discCentres);
   return mesh;
 }
 
@@ -151,7 +157,7 @@ Mesh BuildCapsule(int segments = 16, int halfRings = 5) {
   return mesh;
 }
 
-Mesh BuildCone(int segments = 16) {
+Mesh BuildCone(int segments = 16, bool discCentre = true) {
   Mesh mesh;
   // Side normal of a cone of radius 0.5 and height 1.
   const float ny = 0.5f / std::sqrt(1.25f), nr = 1.f / std::sqrt(1.25f);
@@ -166,7 +172,7 @@ Mesh BuildCone(int segments = 16) {
                                   {nr * std::cos(a1), ny, nr * std::sin(a1)}, {1, 0});
     mesh.indices.insert(mesh.indices.end(), {tip, b0, b1});
   }
-  AddDisc(mesh, -0.5f, 0.5f, {0, -1, 0}, segments);
+  AddDisc(mesh, -0.5f, 0.5f, {0, -1, 0}, segments, discCentre);
   return mesh;
 }
 
@@ -335,9 +341,9 @@ std::shared_ptr<Mesh> BuildSimpler(PrimitiveKind kind, size_t level = 0) {
   Mesh mesh;
   switch (kind) {
     case PrimitiveKind::Sphere: mesh = BuildSphere(detail.segments, detail.rings); break;
-    case PrimitiveKind::Cylinder: mesh = BuildCylinder(detail.segments); break;
+    case PrimitiveKind::Cylinder: mesh = BuildCylinder(detail.segments, false); break;
     case PrimitiveKind::Capsule: mesh = BuildCapsule(detail.segments, kCapsuleHalfRings[level]); break;
-    case PrimitiveKind::Cone: mesh = BuildCone(detail.segments); break;
+    case PrimitiveKind::Cone: mesh = BuildCone(detail.segments, false); break;
     // A figure a few dozen pixels tall: same parts, joints and body shapes, under half the triangles.
     case PrimitiveKind::Stickman:
       if (level > 0) return nullptr;
