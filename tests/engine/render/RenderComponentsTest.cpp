@@ -363,6 +363,9 @@ TEST_F(RenderComponents, FarAwayRoundShapesAreDrawnWithFewerTrianglesAndHiddenOn
   ball({0, 0, -5});  // behind the camera
   GameObject& edited = ball({0.5f, 0, 150});
   edited.GetComponent<MeshRenderer>()->mesh = Mesh::Primitive(PrimitiveKind::Sphere)->Clone();
+  // Turned, its world box is larger than it is; the stand-in must not depend on that.
+  ball({-1, 0, 33});
+  ball({1, 0, 33}).GetTransform().SetEulerAngles({30, 45, 0});
 
   platform::GlRenderer renderer;  // building a frame needs no GL context
   RenderSystem system(renderer);
@@ -370,7 +373,7 @@ TEST_F(RenderComponents, FarAwayRoundShapesAreDrawnWithFewerTrianglesAndHiddenOn
   platform::RenderFrame frame;
   system.BuildFrame(world_, frame);
   ASSERT_TRUE(frame.hasCamera);
-  ASSERT_EQ(frame.meshes.size(), std::size(distances) + 1);
+  ASSERT_EQ(frame.meshes.size(), std::size(distances) + 3);
   EXPECT_EQ(system.CulledLastFrame(), 1);
   const Mesh* expected = Mesh::Primitive(PrimitiveKind::Sphere).get();
   for (size_t i = 0; i < std::size(distances); ++i, expected = expected->simpler.get()) {
@@ -381,8 +384,12 @@ TEST_F(RenderComponents, FarAwayRoundShapesAreDrawnWithFewerTrianglesAndHiddenOn
     EXPECT_NEAR(frame.meshes[i].model[3].z, distances[i], 1e-4f);
   }
   EXPECT_EQ(expected, nullptr) << "the farthest ball is drawn from the coarsest stand-in";
-  EXPECT_EQ(frame.meshes.back().indexCount, Mesh::Primitive(PrimitiveKind::Sphere)->indices.size())
+  EXPECT_EQ(frame.meshes[std::size(distances)].indexCount, Mesh::Primitive(PrimitiveKind::Sphere)->indices.size())
       << "an edited copy has no stand-in that could be stale";
+  const platform::MeshDraw& upright = frame.meshes[std::size(distances) + 1];
+  const platform::MeshDraw& turned = frame.meshes[std::size(distances) + 2];
+  EXPECT_NE(upright.mesh.id, Mesh::Primitive(PrimitiveKind::Sphere)->Id());
+  EXPECT_EQ(turned.mesh.id, upright.mesh.id) << "the same stand-in, however the ball is turned";
 }
 
 // The installed system keeps a list of what to draw instead of looking at every object each frame.
