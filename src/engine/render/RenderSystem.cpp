@@ -211,18 +211,21 @@ void RenderSystem::EmitMesh(const MeshRenderer& renderer, const Mesh* mesh, cons
     ++culled_;
     return;
   }
-  const float distance = glm::dot(worldBounds.center - view.position, view.forward);
-  // The mesh's bounding radius as placed, the same whichever way the object is turned (the world box of a
-  // turned object is larger than the object, so it would pick a finer stand-in at some angles than at others).
-  const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
-                                          glm::dot(Vec3(model[2]), Vec3(model[2]))}));
-  const float reach = glm::length(mesh->bounds.extents) * scale * view.pixelsPerMetre;
-  // Small on screen: the coarsest stand-in whose size limit this one is under (each carries its own).
-  while (const Mesh* simpler = mesh->simpler.get()) {
-    if (simpler->SubMeshCount() != mesh->SubMeshCount() || distance <= 0.f ||
-        reach >= simpler->drawBelowPixels * distance)
-      break;
-    mesh = simpler;
+  if (mesh->simpler) {
+    const float distance = glm::dot(worldBounds.center - view.position, view.forward);
+    // The mesh's bounding radius as placed, the same whichever way the object is turned (the world box of a
+    // turned object is larger than the object, so it would pick a finer stand-in at some angles than at others).
+    const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])),
+                                            glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                            glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+    const float reach = glm::length(mesh->bounds.extents) * scale * view.pixelsPerMetre;
+    // Small on screen: the coarsest stand-in whose size limit this one is under (each carries its own).
+    while (const Mesh* simpler = mesh->simpler.get()) {
+      if (simpler->SubMeshCount() != mesh->SubMeshCount() || distance <= 0.f ||
+          reach >= simpler->drawBelowPixels * distance)
+        break;
+      mesh = simpler;
+    }
   }
   const platform::MeshView meshView = ViewOf(*mesh);
   for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {
