@@ -1,6 +1,7 @@
 #include "engine/spline/SplinePath.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <utility>
@@ -196,31 +197,72 @@ double SplinePath::PercentAtDistance(double distance) const {
   const TableEntry& b = *next;
   const TableEntry& a = *(next - 1);
   const double target = distance - a.distance;
-  const auto short_of = [&](double percent) {
-    return static_cast<double>(glm::length(TablePosition(percent) - a.position)) < target;
-  };
   // Bisect on the chord from the row's first sample: consistent with DistanceAt and exact on straights. Two
-  // halvings a round: the middle and both points the next halving may look at are measured together, so the
-  // three curve evaluations overlap instead of waiting on each other; the points and choices are those of one
-  // halving at a time.
+  // halvings a round: the middle and both points the next halving may look at are measured together, in
+  // one go, instead of waiting on each other; the points and choices are those of one halving at a time.
   double lo = a.percent;
   double hi = b.percent;
   for (int round = 0; round < kBisections / 2; ++round) {
     const double mid = 0.5 * (lo + hi);
     const double lower = 0.5 * (lo + mid);
     const double upper = 0.5 * (mid + hi);
-    const bool midShort = short_of(mid);
-    const bool lowerShort = short_of(lower);
-    const bool upperShort = short_of(upper);
-    if (midShort) {
-      lo = upperShort ? upper : mid;
-      hi = upperShort ? hi : upper;
+    const ChordTests shortOf = ShortOf({mid, lower, upper}, a.position, target);
+    if (shortOf.mid) {
+      lo = shortOf.upper ? upper : mid;
+      hi = shortOf.upper ? hi : upper;
     } else {
-      lo = lowerShort ? lower : lo;
-      hi = lowerShort ? mid : lower;
+      lo = shortOf.lower ? lower : lo;
+      hi = shortOf.lower ? mid : lower;
     }
   }
   return 0.5 * (lo + hi);
+}
+
+bool SplinePath::ShortOf(double percent, const Vec3& from, double target) const {
+  return static_cast<double>(glm::length(TablePosition(percent) - from)) < target;
+}
+
+// The three points nearly always share a segment, so its control points are read once and the three curve
+// evaluations run side by side, one vector lane each. Every lane does the float operations of
+// BezierPosition, the table transform and glm::length in the same order, so each answer is bit for bit
+// the one ShortOf gives; the x86-64 build has no fused multiply-add to fold them differently.
+SplinePath::ChordTests SplinePath::ShortOf(const std::array<double, 3>& percents, const Vec3& from,
+                                           double target) const {
+  using Lanes = float __attribute__((vector_size(16)));
+  std::array<int, 3> segments{};
+  std::array<float, 3> ts{};
+  for (size_t lane = 0; lane < 3; ++lane) Locate(percents[lane], segments[lane], ts[lane]);
+  if (segments[0] != segments[1] || segments[0] != segments[2])
+    return {ShortOf(percents[0], from, target), ShortOf(percents[1], from, target),
+            ShortOf(percents[2], from, target)};
+
+  const SplinePoint& a = points_[static_cast<size_t>(segments[0])];
+  const SplinePoint& b = points_[static_cast<size_t>(segments[0]) + 1];
+  const Lanes t = {ts[0], ts[1], ts[2], 0.f};
+  const Lanes s = 1.f - t;
+  const Lanes w0 = s * s * s;
+  const Lanes w1 = 3.f * s * s * t;
+  const Lanes w2 = 3.f * s * t * t;
+  const Lanes w3 = t * t * t;
+  Lanes x = w0 * a.position.x + w1 * a.tangent2.x + w2 * b.tangent.x + w3 * b.position.x;
+  Lanes y = w0 * a.position.y + w1 * a.tangent2.y + w2 * b.tangent.y + w3 * b.position.y;
+  Lanes z = w0 * a.position.z + w1 * a.tangent2.z + w2 * b.tangent.z + w3 * b.position.z;
+  if (!identityTable_) {
+    // glm's matrix times (x, y, z, 1): the first two columns, the last two, then their sum
+    const Mat4& m = localToWorld_;
+    const Lanes wx = (m[0].x * x + m[1].x * y) + (m[2].x * z + m[3].x * 1.f);
+    const Lanes wy = (m[0].y * x + m[1].y * y) + (m[2].y * z + m[3].y * 1.f);
+    const Lanes wz = (m[0].z * x + m[1].z * y) + (m[2].z * z + m[3].z * 1.f);
+    x = wx;
+    y = wy;
+    z = wz;
+  }
+  const Lanes dx = x - from.x;
+  const Lanes dy = y - from.y;
+  const Lanes dz = z - from.z;
+  const Lanes squared = dx * dx + dy * dy + dz * dz;
+  const auto laneShort = [&](int lane) { return static_cast<double>(std::sqrt(squared[lane])) < target; };
+  return {laneShort(0), laneShort(1), laneShort(2)};
 }
 
 Vec3 SplinePath::TablePosition(double percent) const {
