@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, its own active flag, a transform and its behaviours.
 // Objects live in slots of the world and are reached across frames through ObjectRef.
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,7 +28,7 @@ class GameObject {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
   void SetLayer(int layer) {
@@ -47,6 +48,9 @@ class GameObject {
   ObjectRef Handle() const { return ObjectRef(this); }
   SlotId Slot() const { return slot_; }
   bool IsBeingDestroyed() const { return destroyQueued_ || destroying_; }
+  // Rises whenever any world makes or frees an object or an object's tag changes, so a list of the objects
+  // of some tags, kept between frames, is still whole while it stays the same.
+  static uint64_t TaggedSetVersion();
 
   // Adds a behaviour built in code; its hooks follow the object's state at once.
   template <class T, class... Args>
@@ -102,6 +106,7 @@ class GameObject {
   friend class Activation;
   friend class Destruction;
   void Attach(std::unique_ptr<Behaviour> component, const TypeInfo* type, uint32_t hooks);
+  static void NoteTaggedSetChanged();  // by the store, as it makes and frees objects
 
   World* world_ = nullptr;
   Scene* scene_ = nullptr;

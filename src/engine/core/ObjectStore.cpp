@@ -13,6 +13,7 @@ GameObject& ObjectStore::NewObject(std::string name, Transform* parent, Scene& s
   object.slot_ = objects_.Add(std::move(owned));
   object.building_ = building;
   ++liveObjects_;
+  GameObject::NoteTaggedSetChanged();
 
   if (parent) {
     object.scene_ = parent->GetGameObject().scene_;
@@ -80,6 +81,7 @@ void ObjectStore::ReleaseTree(GameObject& object) {
   for (const auto& component : object.components_) ReleaseComponent(*component);
   --liveObjects_;
   objects_.Remove(object.slot_);  // deletes the object and its components
+  GameObject::NoteTaggedSetChanged();
 }
 
 template <class Match>
