@@ -1,5 +1,7 @@
 #include "app/AutopilotSight.h"
 
+#include <algorithm>
+
 #include "engine/core/Transform.h"
 #include "game/finish/Finish.h"
 #include "game/shared/Tags.h"
@@ -46,7 +48,9 @@ const game::Finish* FindFinish(const engine::World& world, engine::Ref<game::Fin
 // new walk.
 void SortByTag(const engine::World& world, const std::vector<std::string>& tags, SightMemory& memory) {
   const uint64_t version = engine::GameObject::TaggedSetVersion();
-  if (memory.world == &world && memory.taggedSetVersion == version && memory.tags == tags &&
+  // New objects come untagged without a change of version, so a look for untagged objects always walks.
+  const bool untagged = std::find(tags.begin(), tags.end(), engine::GameObject::kUntagged) != tags.end();
+  if (!untagged && memory.world == &world && memory.taggedSetVersion == version && memory.tags == tags &&
       memory.tagged.size() == tags.size())
     return;
   memory.world = &world;

@@ -22,6 +22,7 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 GameObject::~GameObject() = default;
 
 void GameObject::SetTag(std::string tag) {
+  if (tag == tag_) return;
   tag_ = std::move(tag);
   NoteTaggedSetChanged();
 }

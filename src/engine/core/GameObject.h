@@ -48,9 +48,11 @@ class GameObject {
   ObjectRef Handle() const { return ObjectRef(this); }
   SlotId Slot() const { return slot_; }
   bool IsBeingDestroyed() const { return destroyQueued_ || destroying_; }
-  // Rises whenever any world makes or frees an object or an object's tag changes, so a list of the objects
-  // of some tags, kept between frames, is still whole while it stays the same.
+  // Rises whenever any world frees a tagged object or an object's tag changes, so a list of the objects of
+  // some tags other than kUntagged, kept between frames, is still whole while it stays the same. New objects
+  // start untagged.
   static uint64_t TaggedSetVersion();
+  static constexpr std::string_view kUntagged = "Untagged";
 
   // Adds a behaviour built in code; its hooks follow the object's state at once.
   template <class T, class... Args>
@@ -106,13 +108,13 @@ class GameObject {
   friend class Activation;
   friend class Destruction;
   void Attach(std::unique_ptr<Behaviour> component, const TypeInfo* type, uint32_t hooks);
-  static void NoteTaggedSetChanged();  // by the store, as it makes and frees objects
+  static void NoteTaggedSetChanged();  // also by the store, as it frees tagged objects
 
   World* world_ = nullptr;
   Scene* scene_ = nullptr;
   SlotId slot_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_{kUntagged};
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the world activates it

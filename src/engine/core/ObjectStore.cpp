@@ -13,7 +13,6 @@ GameObject& ObjectStore::NewObject(std::string name, Transform* parent, Scene& s
   object.slot_ = objects_.Add(std::move(owned));
   object.building_ = building;
   ++liveObjects_;
-  GameObject::NoteTaggedSetChanged();
 
   if (parent) {
     object.scene_ = parent->GetGameObject().scene_;
@@ -80,8 +79,8 @@ void ObjectStore::ReleaseTree(GameObject& object) {
   object.transform_.children_.clear();
   for (const auto& component : object.components_) ReleaseComponent(*component);
   --liveObjects_;
+  if (!object.CompareTag(GameObject::kUntagged)) GameObject::NoteTaggedSetChanged();
   objects_.Remove(object.slot_);  // deletes the object and its components
-  GameObject::NoteTaggedSetChanged();
 }
 
 template <class Match>
