@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace burrow::engine {
@@ -31,6 +32,79 @@ Vec3 BezierDerivative(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3
 }
 
 bool IsZero(const Vec3& v) { return glm::dot(v, v) < kTinySq; }
+
+// Segment index and local parameter of a fraction, for a path of `segments` >= 1.
+void LocateOn(int segments, double percent, int& segment, float& t) {
+  double x = ClampPercent(percent) * segments;
+  // x is never negative, so truncation is the floor, and cheaper.
+  double whole = static_cast<double>(static_cast<int64_t>(x));
+  if (whole >= segments) {
+    segment = segments - 1;
+    t = 1.f;
+    return;
+  }
+  segment = static_cast<int>(whole);
+  t = static_cast<float>(x - whole);
+}
+
+// Chord tests on one segment, three points at a time, one vector lane each. Every lane does the float
+// operations of BezierPosition, the table transform and glm::length in the same order, so each answer is bit
+// for bit that of SplinePath::ShortOf; the x86-64 build has no fused multiply-add to fold them differently.
+class ChordLanes {
+ public:
+  using Lanes = float __attribute__((vector_size(16)));
+
+  ChordLanes(const SplinePoint& a, const SplinePoint& b, const Mat4* localToWorld, const Vec3& from)
+      : p0x_(Splat(a.position.x)), p0y_(Splat(a.position.y)), p0z_(Splat(a.position.z)),
+        p1x_(Splat(a.tangent2.x)), p1y_(Splat(a.tangent2.y)), p1z_(Splat(a.tangent2.z)),
+        p2x_(Splat(b.tangent.x)), p2y_(Splat(b.tangent.y)), p2z_(Splat(b.tangent.z)),
+        p3x_(Splat(b.position.x)), p3y_(Splat(b.position.y)), p3z_(Splat(b.position.z)),
+        localToWorld_(localToWorld), from_(from) {}
+
+  // Whether each of the three points at parameters t lies less than `target` from `from`.
+  std::array<bool, 3> ShortOf(const std::array<float, 3>& ts, double target) const {
+    const Lanes t = {ts[0], ts[1], ts[2], 0.f};
+    const Lanes s = 1.f - t;
+    const Lanes w0 = s * s * s;
+    const Lanes w1 = 3.f * s * s * t;
+    const Lanes w2 = 3.f * s * t * t;
+    const Lanes w3 = t * t * t;
+    Lanes x = w0 * p0x_ + w1 * p1x_ + w2 * p2x_ + w3 * p3x_;
+    Lanes y = w0 * p0y_ + w1 * p1y_ + w2 * p2y_ + w3 * p3y_;
+    Lanes z = w0 * p0z_ + w1 * p1z_ + w2 * p2z_ + w3 * p3z_;
+    if (localToWorld_) {
+      // glm's matrix times (x, y, z, 1): the first two columns, the last two, then their sum
+      const Mat4& m = *localToWorld_;
+      const Lanes wx = (m[0].x * x + m[1].x * y) + (m[2].x * z + m[3].x * 1.f);
+      const Lanes wy = (m[0].y * x + m[1].y * y) + (m[2].y * z + m[3].y * 1.f);
+      const Lanes wz = (m[0].z * x + m[1].z * y) + (m[2].z * z + m[3].z * 1.f);
+      x = wx;
+      y = wy;
+      z = wz;
+    }
+    const Lanes dx = x - from_.x;
+    const Lanes dy = y - from_.y;
+    const Lanes dz = z - from_.z;
+    const Lanes length = Sqrt(dx * dx + dy * dy + dz * dz);
+    return {static_cast<double>(length[0]) < target, static_cast<double>(length[1]) < target,
+            static_cast<double>(length[2]) < target};
+  }
+
+ private:
+  static Lanes Splat(float v) { return Lanes{v, v, v, v}; }
+  // Correctly rounded like std::sqrt, lane by lane.
+  static Lanes Sqrt(Lanes v) {
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(v);
+#else
+    return Lanes{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+  }
+
+  Lanes p0x_, p0y_, p0z_, p1x_, p1y_, p1z_, p2x_, p2y_, p2z_, p3x_, p3y_, p3z_;
+  const Mat4* localToWorld_;  // none: the table is in the points' own space
+  Vec3 from_;
+};
 
 // Up is the normal with its part along forward removed. A normal along the curve falls back to world
 // up, and on a vertical curve to the up an object pitched onto it would have.
@@ -106,16 +180,7 @@ const std::vector<SplinePath::TableEntry>& SplinePath::Table() const {
 }
 
 void SplinePath::Locate(double percent, int& segment, float& t) const {
-  int segments = SegmentCount();
-  double x = ClampPercent(percent) * segments;
-  double whole = std::floor(x);
-  if (whole >= segments) {
-    segment = segments - 1;
-    t = 1.f;
-    return;
-  }
-  segment = static_cast<int>(whole);
-  t = static_cast<float>(x - whole);
+  LocateOn(SegmentCount(), percent, segment, t);
 }
 
 Vec3 SplinePath::EvaluatePosition(double percent) const {
@@ -200,19 +265,38 @@ double SplinePath::PercentAtDistance(double distance) const {
   // Bisect on the chord from the row's first sample: consistent with DistanceAt and exact on straights. Two
   // halvings a round: the middle and both points the next halving may look at are measured together, in
   // one go, instead of waiting on each other; the points and choices are those of one halving at a time.
+  // A row lies on one segment, but for a point that rounds onto the next one.
+  const int segments = SegmentCount();
+  int rowSegment = 0;
+  float unused = 0.f;
+  LocateOn(segments, 0.5 * (a.percent + b.percent), rowSegment, unused);
+  const ChordLanes lanes(points_[static_cast<size_t>(rowSegment)], points_[static_cast<size_t>(rowSegment) + 1],
+                         identityTable_ ? nullptr : &localToWorld_, a.position);
   double lo = a.percent;
   double hi = b.percent;
   for (int round = 0; round < kBisections / 2; ++round) {
     const double mid = 0.5 * (lo + hi);
     const double lower = 0.5 * (lo + mid);
     const double upper = 0.5 * (mid + hi);
-    const ChordTests shortOf = ShortOf({mid, lower, upper}, a.position, target);
-    if (shortOf.mid) {
-      lo = shortOf.upper ? upper : mid;
-      hi = shortOf.upper ? hi : upper;
+    const std::array<double, 3> percents = {mid, lower, upper};
+    std::array<int, 3> onSegment{};
+    std::array<float, 3> ts{};
+    for (size_t i = 0; i < 3; ++i) LocateOn(segments, percents[i], onSegment[i], ts[i]);
+    std::array<bool, 3> shortOf{};
+    if (onSegment[0] == rowSegment && onSegment[1] == rowSegment && onSegment[2] == rowSegment) {
+      shortOf = lanes.ShortOf(ts, target);
     } else {
-      lo = shortOf.lower ? lower : lo;
-      hi = shortOf.lower ? mid : lower;
+      for (size_t i = 0; i < 3; ++i) shortOf[i] = ShortOf(percents[i], a.position, target);
+    }
+    const bool midShort = shortOf[0];
+    const bool lowerShort = shortOf[1];
+    const bool upperShort = shortOf[2];
+    if (midShort) {
+      lo = upperShort ? upper : mid;
+      hi = upperShort ? hi : upper;
+    } else {
+      lo = lowerShort ? lower : lo;
+      hi = lowerShort ? mid : lower;
     }
   }
   return 0.5 * (lo + hi);
@@ -220,49 +304,6 @@ double SplinePath::PercentAtDistance(double distance) const {
 
 bool SplinePath::ShortOf(double percent, const Vec3& from, double target) const {
   return static_cast<double>(glm::length(TablePosition(percent) - from)) < target;
-}
-
-// The three points nearly always share a segment, so its control points are read once and the three curve
-// evaluations run side by side, one vector lane each. Every lane does the float operations of
-// BezierPosition, the table transform and glm::length in the same order, so each answer is bit for bit
-// the one ShortOf gives; the x86-64 build has no fused multiply-add to fold them differently.
-SplinePath::ChordTests SplinePath::ShortOf(const std::array<double, 3>& percents, const Vec3& from,
-                                           double target) const {
-  using Lanes = float __attribute__((vector_size(16)));
-  std::array<int, 3> segments{};
-  std::array<float, 3> ts{};
-  for (size_t lane = 0; lane < 3; ++lane) Locate(percents[lane], segments[lane], ts[lane]);
-  if (segments[0] != segments[1] || segments[0] != segments[2])
-    return {ShortOf(percents[0], from, target), ShortOf(percents[1], from, target),
-            ShortOf(percents[2], from, target)};
-
-  const SplinePoint& a = points_[static_cast<size_t>(segments[0])];
-  const SplinePoint& b = points_[static_cast<size_t>(segments[0]) + 1];
-  const Lanes t = {ts[0], ts[1], ts[2], 0.f};
-  const Lanes s = 1.f - t;
-  const Lanes w0 = s * s * s;
-  const Lanes w1 = 3.f * s * s * t;
-  const Lanes w2 = 3.f * s * t * t;
-  const Lanes w3 = t * t * t;
-  Lanes x = w0 * a.position.x + w1 * a.tangent2.x + w2 * b.tangent.x + w3 * b.position.x;
-  Lanes y = w0 * a.position.y + w1 * a.tangent2.y + w2 * b.tangent.y + w3 * b.position.y;
-  Lanes z = w0 * a.position.z + w1 * a.tangent2.z + w2 * b.tangent.z + w3 * b.position.z;
-  if (!identityTable_) {
-    // glm's matrix times (x, y, z, 1): the first two columns, the last two, then their sum
-    const Mat4& m = localToWorld_;
-    const Lanes wx = (m[0].x * x + m[1].x * y) + (m[2].x * z + m[3].x * 1.f);
-    const Lanes wy = (m[0].y * x + m[1].y * y) + (m[2].y * z + m[3].y * 1.f);
-    const Lanes wz = (m[0].z * x + m[1].z * y) + (m[2].z * z + m[3].z * 1.f);
-    x = wx;
-    y = wy;
-    z = wz;
-  }
-  const Lanes dx = x - from.x;
-  const Lanes dy = y - from.y;
-  const Lanes dz = z - from.z;
-  const Lanes squared = dx * dx + dy * dy + dz * dz;
-  const auto laneShort = [&](int lane) { return static_cast<double>(std::sqrt(squared[lane])) < target; };
-  return {laneShort(0), laneShort(1), laneShort(2)};
 }
 
 Vec3 SplinePath::TablePosition(double percent) const {

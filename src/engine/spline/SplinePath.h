@@ -1,6 +1,5 @@
 #pragma once
 // Spline geometry (Bezier segments, arc-length table, travel, projection), free of objects and transforms.
-#include <array>
 #include <vector>
 
 #include "engine/core/Maths.h"
@@ -86,15 +85,8 @@ class SplinePath {
   void EnsureTable() const;
   double DistanceAt(double percent) const;
   double PercentAtDistance(double distance) const;
-  // Whether the exact point at `percent` lies less than `target` from `from` (table space), and the same for
-  // the three points of a bisection round at once.
-  struct ChordTests {
-    bool mid = false;
-    bool lower = false;
-    bool upper = false;
-  };
+  // Whether the exact point at `percent` lies less than `target` from `from` (table space).
   bool ShortOf(double percent, const Vec3& from, double target) const;
-  ChordTests ShortOf(const std::array<double, 3>& percents, const Vec3& from, double target) const;
   Vec3 TablePosition(double percent) const;  // the exact point, in table space
   // Segment index and local parameter of a clamped fraction; needs at least one segment.
   void Locate(double percent, int& segment, float& t) const;
