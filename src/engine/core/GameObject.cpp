@@ -10,6 +10,7 @@ namespace burrow::engine {
 namespace {
 
 std::atomic<uint64_t> gTaggedSetVersion{0};
+std::atomic<uint64_t> gLayerVersion{0};
 
 }  // namespace
 
@@ -17,9 +18,18 @@ uint64_t GameObject::TaggedSetVersion() { return gTaggedSetVersion.load(std::mem
 
 void GameObject::NoteTaggedSetChanged() { gTaggedSetVersion.fetch_add(1, std::memory_order_relaxed); }
 
+uint64_t GameObject::LayerVersion() { return gLayerVersion.load(std::memory_order_relaxed); }
+
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::SetLayer(int layer) {
+  assert(layer >= 0 && layer < 32 && "layers are 0..31");
+  if (layer == layer_) return;
+  layer_ = layer;
+  gLayerVersion.fetch_add(1, std::memory_order_relaxed);
+}
 
 void GameObject::SetTag(std::string tag) {
   if (tag == tag_) return;

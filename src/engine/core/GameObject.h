@@ -31,10 +31,9 @@ class GameObject {
   void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) {
-    assert(layer >= 0 && layer < 32 && "layers are 0..31");
-    layer_ = layer;
-  }
+  void SetLayer(int layer);
+  // Rises whenever an object of any world moves to another layer.
+  static uint64_t LayerVersion();
 
   bool ActiveSelf() const { return activeSelf_; }
   // Active when it and every ancestor are active.
