@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #if defined(__SANITIZE_ADDRESS__)
 // Declared here: gcc ships the sanitizer runtime but not always its headers. Free blocks are poisoned, so a use
 // after free inside the pool is caught as it would be on the system heap.
@@ -76,10 +79,18 @@ char* SystemAllocate(size_t bytes) {
   return static_cast<char*>(memory);
 }
 
+// A region is pages mapped for it alone, never a block of the system heap: one taken while a level is loaded
+// would sit between the level's blocks there and keep their pages once the level has gone. Pages not yet
+// carved into blocks cost no memory.
 Region NewRegion(size_t bytes) {
-  char* start = SystemAllocate(bytes);
-  BURROW_POISON(start, bytes);
-  return Region{start, start + bytes};
+  const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+  const size_t mapped = (bytes + page - 1) / page * page;
+  ++gSystemAllocations;
+  void* memory = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (memory == MAP_FAILED) throw std::bad_alloc();
+  char* start = static_cast<char*>(memory);
+  BURROW_POISON(start, mapped);
+  return Region{start, start + mapped};
 }
 
 // Carves blocks of the class from the region (a spare one, or a new one, when it is short).

@@ -1,7 +1,7 @@
 #pragma once
 // The game's allocator: memory for every C++ allocation of the program (objects, components, their strings and
 // arrays, the physics library's objects) comes in size classes from free lists, which are filled from a
-// region taken from the system heap ahead of time. A block that is freed goes back to its list and is handed
+// region of pages mapped ahead of time. A block that is freed goes back to its list and is handed
 // out again, so once a level has loaded (which tops the region up), spawning and removing objects touches the
 // system heap no more than a steady frame does: not at all.
 //
@@ -23,7 +23,7 @@ void Release(void* block);
 void Reserve(size_t bytes);
 
 struct Stats {
-  uint64_t systemAllocations = 0;  // regions and big blocks taken from the system heap, ever
+  uint64_t systemAllocations = 0;  // regions mapped and big blocks taken from the system heap, ever
   uint64_t pooledAllocations = 0;  // blocks handed out from the classes, ever
   size_t regionBytesLeft = 0;      // room left for new blocks on this thread
 };

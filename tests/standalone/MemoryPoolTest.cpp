@@ -1,6 +1,8 @@
 // The game's allocator, in a program that routes operator new through it.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstring>
 #include <vector>
 
@@ -48,6 +50,29 @@ TEST(MemoryPoolTest, InsideASystemHeapScopeBlocksComeFromTheSystemHeap) {
   EXPECT_EQ(MemoryPool::GetStats().systemAllocations, before + 1);
   MemoryPool::Release(fromSystem);
   MemoryPool::Release(pooled);
+}
+
+TEST(MemoryPoolTest, ARegionTakenWhileALevelIsLoadedDoesNotKeepTheLevelsMemoryOnceItIsFreed) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator keeps a heap of its own";
+#else
+  ASSERT_TRUE(MemoryPool::InUse()) << "the test program must link the game's operator new";
+  ::malloc_trim(0);
+  const size_t before = ::mallinfo2().arena;
+  std::vector<void*> level;
+  {
+    MemoryPool::SystemHeapScope loading;
+    level.reserve(4000);
+    for (int i = 0; i < 4000; ++i) level.push_back(MemoryPool::Allocate(1000));  // 4 MB on the system heap
+    // As a level's load ends: room for its frames is topped up by a region of the small shortfall.
+    MemoryPool::Reserve(MemoryPool::GetStats().regionBytesLeft + 16 * 1024);
+  }
+  for (void* block : level) MemoryPool::Release(block);
+  std::vector<void*>().swap(level);
+  ::malloc_trim(0);
+  // The region must not be what the system heap ends with: its pages would stay above the freed level.
+  EXPECT_LT(::mallinfo2().arena, before + 1024 * 1024);
+#endif
 }
 
 }  // namespace
