@@ -1,5 +1,6 @@
 // A scene or template file as a player's damaged copy might hold it: checked as the start-up validation
-// checks it, then, when it passes, built for real, started and run for a few frames.
+// checks it, then, when it passes, built for real, started and run for a few frames. Whatever the quick reader
+// of good scene files takes must read exactly as the full way reads it, with nothing to report.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "engine/data/PlainSceneReader.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TemplateFile.h"
 
@@ -30,6 +32,61 @@ class InputScene final : public engine::SceneSource {
   std::vector<std::string> names_ = {"Fuzz"};
 };
 
+// Every part of the descriptions, numbers as written (1 and 1.0 differ), for comparing two readings.
+void Spell(const engine::ObjectDescription& object, std::string& out) {
+  auto text = [&out](std::string_view part) { out.append(part).push_back('|'); };
+  auto maybe = [&](const auto& part, auto&& spell) {
+    if (part) {
+      spell(*part);
+    } else {
+      text("-");
+    }
+  };
+  auto vec = [&](const engine::Vec3& v) { text(nlohmann::json::array({v.x, v.y, v.z}).dump()); };
+  text(object.path);
+  text(object.id);
+  maybe(object.name, text);
+  maybe(object.tag, text);
+  maybe(object.layer, [&](int layer) { text(std::to_string(layer)); });
+  maybe(object.active, [&](bool active) { text(active ? "on" : "off"); });
+  maybe(object.position, vec);
+  maybe(object.rotation, vec);
+  maybe(object.scale, vec);
+  text(object.templatePath);
+  for (const auto& component : object.components) {
+    text(component.typeName);
+    text(std::to_string(reinterpret_cast<uintptr_t>(component.type)));
+    text(component.id);
+    text(component.enabled ? "on" : "off");
+    text(component.fields.dump());
+  }
+  for (const auto& override : object.overrides) {
+    text(override.path);
+    text(override.componentName);
+    text(std::to_string(reinterpret_cast<uintptr_t>(override.type)));
+    maybe(override.enabled, [&](bool enabled) { text(enabled ? "on" : "off"); });
+    text(override.fields.dump());
+  }
+  text("{");
+  for (const auto& child : object.children) Spell(child, out);
+  text("}");
+}
+
+std::string Spell(const std::vector<engine::ObjectDescription>& roots) {
+  std::string out;
+  for (const auto& root : roots) Spell(root, out);
+  return out;
+}
+
+void CheckTheQuickReaderAgreesWithTheFullWay(std::string_view text) {
+  std::vector<engine::ObjectDescription> quick;
+  if (!engine::ReadPlainScene(text, quick)) return;
+  engine::ProblemList problems;
+  engine::DecodeContext ctx(problems, "scenes/Fuzz.json");
+  const auto full = engine::SceneLoader::ReadSceneObjects(text, ctx, engine::SceneLoader::Reading::FullWay);
+  if (!full || !problems.Empty() || Spell(quick) != Spell(*full)) __builtin_trap();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -41,6 +98,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::AsText(data, size);
+  CheckTheQuickReaderAgreesWithTheFullWay(text);
   engine::ProblemList problems;
   bool sceneIsSound = false;
   {

@@ -1,5 +1,7 @@
 #include "app/AutopilotSight.h"
 
+#include <algorithm>
+
 #include "engine/core/Transform.h"
 #include "game/finish/Finish.h"
 #include "game/shared/Tags.h"
@@ -41,8 +43,19 @@ const game::Finish* FindFinish(const engine::World& world, engine::Ref<game::Fin
   return found;
 }
 
-// Every active object carrying one of the tags, in one walk over the world.
+// Every object carrying one of the tags, in one walk over the world, unless nothing that walk could see
+// has changed since the last one. Whether an object is active is left to the look: it changes without a
+// new walk.
 void SortByTag(const engine::World& world, const std::vector<std::string>& tags, SightMemory& memory) {
+  const uint64_t version = engine::GameObject::TaggedSetVersion();
+  // New objects come untagged without a change of version, so a look for untagged objects always walks.
+  const bool untagged = std::find(tags.begin(), tags.end(), engine::GameObject::kUntagged) != tags.end();
+  if (!untagged && memory.world == &world && memory.taggedSetVersion == version && memory.tags == tags &&
+      memory.tagged.size() == tags.size())
+    return;
+  memory.world = &world;
+  memory.taggedSetVersion = version;
+  if (memory.tags != tags) memory.tags = tags;
   memory.tagged.resize(tags.size());
   for (auto& bucket : memory.tagged) bucket.clear();
   // Most objects carry none of the tags, and most of those a tag of another length: one bit test skips them.
@@ -55,7 +68,6 @@ void SortByTag(const engine::World& world, const std::vector<std::string>& tags,
   world.ForEachObject([&](engine::GameObject& object) {
     const size_t length = object.Tag().size();
     if (length < 64 ? !(lengths >> length & 1u) : !longTag) return;
-    if (!object.ActiveInHierarchy()) return;
     for (size_t i = 0; i < tags.size(); ++i) {
       if (object.CompareTag(tags[i])) {
         memory.tagged[i].push_back(&object);
@@ -80,6 +92,8 @@ void LookAhead(const engine::World& world, const engine::GameObject* worm, const
       continue;
     }
     for (const engine::GameObject* object : memory.tagged[t]) {
+      // An object being destroyed is inactive already.
+      if (!object->ActiveInHierarchy()) continue;
       // Swallowed things ride into the head: they are part of the worm now.
       if (worm && object->GetTransform().IsChildOf(worm->GetTransform())) continue;
       const engine::Vec3 p = object->GetTransform().Position();

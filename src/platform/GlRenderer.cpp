@@ -30,10 +30,9 @@ constexpr int kMorphBatchCapacity = 96;
 constexpr int kMorphFirstLocation = 5;
 constexpr const char* kMorphDefines = "#define MORPH 1\n";
 constexpr const char* kLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
+layout(location = 0) in vec4 aPositionSlot;  // w: which of the batch's instances the vertex belongs to
 layout(location = 1) in vec3 aNormal;
-layout(location = 3) in vec4 aColor;
-layout(location = 4) in float aSlot;
+layout(location = 3) in vec4 aColor;  // meshes without colours leave it at white
 #ifdef MORPH
 layout(location = 5) in vec3 aShape0;
 layout(location = 6) in vec3 aShape1;
@@ -57,24 +56,24 @@ uniform vec3 uAmbientGround;
 // Light is worked out per corner, where low-poly faces come out as they would per pixel for a fraction of the
 // cost on a software rasteriser. The rim and the fog need the way to the eye per pixel (the ground's triangles
 // are large), but its parts that are linear across a face are interpolated, so a pixel only normalises.
+// Each varying costs the rasteriser work per triangle, so the rim's ramp is folded into three of them.
 out vec4 vColor;  // lit colour, alpha
-out vec4 vToEye;  // from the surface to the eye; the normal's dot product with that
+out vec4 vToEye;  // from the surface to the eye; the normal's dot product with that, over the rim's span
 // Per instance, so the same at every corner: not interpolated across the triangle.
-flat out vec4 vRim;  // rim colour times its strength (black for unlit meshes), rim min
-flat out float vRimInverseSpan;
+flat out vec4 vRim;  // rim colour times its strength (black for unlit meshes); (1 - rim min) over the span
 void main() {
-  int base = int(aSlot + 0.5) * kStride;
+  int base = int(aPositionSlot.w + 0.5) * kStride;
   vec4 r0 = uInstance[base];
   vec4 r1 = uInstance[base + 1];
   vec4 r2 = uInstance[base + 2];
 #ifdef MORPH
   vec4 w0 = uInstance[base + 6];
   vec4 w1 = uInstance[base + 7];
-  vec3 shaped = aPosition + aShape0 * w0.x + aShape1 * w0.y + aShape2 * w0.z + aShape3 * w0.w + aShape4 * w1.x +
+  vec3 shaped = aPositionSlot.xyz + aShape0 * w0.x + aShape1 * w0.y + aShape2 * w0.z + aShape3 * w0.w + aShape4 * w1.x +
                 aShape5 * w1.y + aShape6 * w1.z + aShape7 * w1.w;
   vec4 p = vec4(shaped, 1.0);
 #else
-  vec4 p = vec4(aPosition, 1.0);
+  vec4 p = vec4(aPositionSlot.xyz, 1.0);
 #endif
   vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
   // The cofactor matrix is the inverse transpose up to a scale, which normalising removes.
@@ -93,10 +92,10 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     colour.rgb *= ambient + uLightColor * diffuse;
   }
+  float inverseSpan = 1.0 / max(rim.y - rim.x, 1e-4);
   vColor = colour;
-  vToEye = vec4(toEye, dot(n, toEye));
-  vRim = vec4(unlit ? vec3(0.0) : uInstance[base + 5].rgb * rim.z, rim.x);
-  vRimInverseSpan = 1.0 / max(rim.y - rim.x, 1e-4);
+  vToEye = vec4(toEye, dot(n, toEye) * inverseSpan);
+  vRim = vec4(unlit ? vec3(0.0) : uInstance[base + 5].rgb * rim.z, (1.0 - rim.x) * inverseSpan);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -106,7 +105,6 @@ precision mediump float;
 in vec4 vColor;
 in vec4 vToEye;
 flat in vec4 vRim;
-flat in float vRimInverseSpan;
 uniform vec3 uFogColor;
 uniform vec2 uFog;  // fog start, 1 / (far - fog start)
 out vec4 fragColor;
@@ -114,8 +112,8 @@ void main() {
   float squared = max(dot(vToEye.xyz, vToEye.xyz), 1e-8);
   float inverseDistance = inversesqrt(squared);
   // Where the rim and the fog are along their ramps.
-  vec2 t = clamp(vec2((1.0 - max(vToEye.w * inverseDistance, 0.0) - vRim.w) * vRimInverseSpan,
-                      (squared * inverseDistance - uFog.x) * uFog.y), 0.0, 1.0);
+  vec2 t = clamp(vec2(vRim.w - max(vToEye.w * inverseDistance, 0.0), (squared * inverseDistance - uFog.x) * uFog.y),
+                 0.0, 1.0);
   vec2 ramp = t * t * (3.0 - 2.0 * t);
   fragColor = vec4(mix(vColor.rgb + vRim.rgb * ramp.x, uFogColor, ramp.y), vColor.w);
 }
@@ -337,6 +335,7 @@ struct GpuBatchMesh {
   GLuint ibo = 0;
   uint64_t version = 0;
   int copies = 0;
+  bool colors = false;  // has a colour per vertex; without, the shader reads white
   uint64_t lastUsedFrame = 0;
 };
 
@@ -540,34 +539,42 @@ GpuBatchMesh& GlRenderer::Impl::Upload(const MeshDraw& draw, int copiesWanted) {
   const int capacity = morph ? kMorphBatchCapacity : kBatchCapacity;
   const int copies = std::min(MaxCopies(view.vertexCount, morph), NextPowerOfTwo(std::clamp(copiesWanted, 1, capacity)));
   if (gpu.vao && gpu.version == view.version && gpu.copies >= copies) return gpu;
-  // Per vertex: position, normal, colour, slot, then each blend shape's offset.
+  // Per vertex: position and slot, normal, colour (only for meshes that have colours), then each blend shape's
+  // offset. Every attribute left out is one fewer fetch per vertex for a software rasteriser.
   const uint32_t shapes = morph ? std::min<uint32_t>(view.morphShapes, kMaxMorphShapes) : 0;
-  const size_t stride = 11 + 3 * size_t{shapes};
+  const bool colors = view.colors != nullptr;
+  const size_t shapesAt = colors ? 11 : 7;
+  const size_t stride = shapesAt + 3 * size_t{shapes};
   if (!gpu.vao) {
     glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glGenBuffers(1, &gpu.ibo);
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    const auto bytes = static_cast<GLsizei>(stride * sizeof(float));
-    auto at = [](size_t floats) { return reinterpret_cast<const void*>(floats * sizeof(float)); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bytes, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes, at(3));
+  }
+  glBindVertexArray(gpu.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+  // The layout is set again with every upload: a new version may have gained colours.
+  const auto bytes = static_cast<GLsizei>(stride * sizeof(float));
+  auto at = [](size_t floats) { return reinterpret_cast<const void*>(floats * sizeof(float)); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, bytes, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, bytes, at(4));
+  if (colors) {
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, bytes, at(6));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, bytes, at(10));
-    // Shapes the mesh does not have read as the attribute's default, no offset.
-    for (uint32_t k = 0; k < shapes; ++k) {
-      glEnableVertexAttribArray(kMorphFirstLocation + k);
-      glVertexAttribPointer(kMorphFirstLocation + k, 3, GL_FLOAT, GL_FALSE, bytes, at(11 + 3 * size_t{k}));
-    }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, bytes, at(7));
   } else {
-    glBindVertexArray(gpu.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glDisableVertexAttribArray(3);
+  }
+  gpu.colors = colors;
+  // Shapes the mesh does not have read as the attribute's default, no offset.
+  for (uint32_t k = 0; k < kMaxMorphShapes; ++k) {
+    if (k < shapes) {
+      glEnableVertexAttribArray(kMorphFirstLocation + k);
+      glVertexAttribPointer(kMorphFirstLocation + k, 3, GL_FLOAT, GL_FALSE, bytes, at(shapesAt + 3 * size_t{k}));
+    } else {
+      glDisableVertexAttribArray(kMorphFirstLocation + k);
+    }
   }
   // Only the vertices this range reaches are stored (a figure's arm is a few dozen of its hundreds).
   uint32_t low = UINT32_MAX, high = 0;
@@ -581,17 +588,16 @@ GpuBatchMesh& GlRenderer::Impl::Upload(const MeshDraw& draw, int copiesWanted) {
     const size_t source = low + i;
     float* v = &interleaved[i * stride];
     std::copy_n(view.positions + source * 3, 3, v);
-    if (view.normals) std::copy_n(view.normals + source * 3, 3, v + 3);
-    else v[3] = 0.f, v[4] = 1.f, v[5] = 0.f;
-    if (view.colors) std::copy_n(view.colors + source * 4, 4, v + 6);
-    else v[6] = v[7] = v[8] = v[9] = 1.f;
-    v[10] = 0.f;
-    for (uint32_t k = 0; k < shapes; ++k) std::copy_n(view.morphDeltas[k] + source * 3, 3, v + 11 + 3 * size_t{k});
+    v[3] = 0.f;
+    if (view.normals) std::copy_n(view.normals + source * 3, 3, v + 4);
+    else v[4] = 0.f, v[5] = 1.f, v[6] = 0.f;
+    if (colors) std::copy_n(view.colors + source * 4, 4, v + 7);
+    for (uint32_t k = 0; k < shapes; ++k) std::copy_n(view.morphDeltas[k] + source * 3, 3, v + shapesAt + 3 * size_t{k});
   }
   for (int c = 1; c < copies; ++c) {
     float* copy = &interleaved[vertices * stride * static_cast<size_t>(c)];
     std::copy_n(interleaved.data(), vertices * stride, copy);
-    for (size_t i = 0; i < vertices; ++i) copy[i * stride + 10] = static_cast<float>(c);
+    for (size_t i = 0; i < vertices; ++i) copy[i * stride + 3] = static_cast<float>(c);
   }
   replicatedIndices.resize(static_cast<size_t>(draw.indexCount) * static_cast<size_t>(copies));
   for (int c = 0; c < copies; ++c)
@@ -784,6 +790,8 @@ void GlRenderer::Impl::DrawLit(const RenderFrame& frame, RenderStats& stats) {
     const GLuint program = batch.morph ? morphProgram : litProgram;
     if (program != current) glUseProgram(current = program);
     glBindVertexArray(gpu.vao);
+    // A disabled array reads the attribute's current value, which a draw with that array enabled may change.
+    if (!gpu.colors) glVertexAttrib4f(3, 1.f, 1.f, 1.f, 1.f);
     glBindBufferRange(GL_UNIFORM_BUFFER, 0, instanceBuffer, static_cast<GLintptr>(batch.offset),
                       static_cast<GLsizeiptr>(kBlockBytes));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.indexCount * batch.count), GL_UNSIGNED_INT, nullptr);

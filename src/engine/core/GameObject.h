@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, its own active flag, a transform and its behaviours.
 // Objects live in slots of the world and are reached across frames through ObjectRef.
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,13 +28,12 @@ class GameObject {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
+  void SetTag(std::string tag);
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int Layer() const { return layer_; }
-  void SetLayer(int layer) {
-    assert(layer >= 0 && layer < 32 && "layers are 0..31");
-    layer_ = layer;
-  }
+  void SetLayer(int layer);
+  // Rises whenever an object of any world moves to another layer.
+  static uint64_t LayerVersion();
 
   bool ActiveSelf() const { return activeSelf_; }
   // Active when it and every ancestor are active.
@@ -47,6 +47,11 @@ class GameObject {
   ObjectRef Handle() const { return ObjectRef(this); }
   SlotId Slot() const { return slot_; }
   bool IsBeingDestroyed() const { return destroyQueued_ || destroying_; }
+  // Rises whenever any world frees a tagged object or an object's tag changes, so a list of the objects of
+  // some tags other than kUntagged, kept between frames, is still whole while it stays the same. New objects
+  // start untagged.
+  static uint64_t TaggedSetVersion();
+  static constexpr std::string_view kUntagged = "Untagged";
 
   // Adds a behaviour built in code; its hooks follow the object's state at once.
   template <class T, class... Args>
@@ -102,12 +107,13 @@ class GameObject {
   friend class Activation;
   friend class Destruction;
   void Attach(std::unique_ptr<Behaviour> component, const TypeInfo* type, uint32_t hooks);
+  static void NoteTaggedSetChanged();  // also by the store, as it frees tagged objects
 
   World* world_ = nullptr;
   Scene* scene_ = nullptr;
   SlotId slot_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_{kUntagged};
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;  // becomes true when the world activates it

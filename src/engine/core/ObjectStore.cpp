@@ -79,6 +79,7 @@ void ObjectStore::ReleaseTree(GameObject& object) {
   object.transform_.children_.clear();
   for (const auto& component : object.components_) ReleaseComponent(*component);
   --liveObjects_;
+  if (!object.CompareTag(GameObject::kUntagged)) GameObject::NoteTaggedSetChanged();
   objects_.Remove(object.slot_);  // deletes the object and its components
 }
 

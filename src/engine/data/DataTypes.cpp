@@ -45,6 +45,7 @@ bool DecodeFloats(const json& j, DecodeContext& ctx, std::string_view expected, 
     return ctx.Fail(ExpectedButGot(expected, j));
   bool ok = true;
   for (size_t i = 0; i < j.size(); ++i) {
+    if (ReadFloat(j[i], out[i])) continue;  // the common case needs no location
     auto scope = ctx.EnterIndex(i);
     ok = DecodeFloat(j[i], ctx, out[i]) && ok;
   }

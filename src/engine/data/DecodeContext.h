@@ -32,7 +32,8 @@ class DecodeContext {
   // The text a problem would be reported at ("GameManager.states[0]").
   std::string Where() const;
 
-  // Restores the previous location when it goes out of scope.
+  // Restores the previous location when it goes out of scope. Scopes end in the reverse order they began (they
+  // are locals), so a field scope only has to remember how long the field path was; nothing is copied.
   class Scope {
    public:
     Scope(Scope&& other) noexcept;
@@ -43,11 +44,14 @@ class DecodeContext {
 
    private:
     friend class DecodeContext;
-    explicit Scope(DecodeContext& ctx);
+    enum class Kind { Object, Component, Field };
+    Scope(DecodeContext& ctx, Kind kind);
     DecodeContext* ctx_ = nullptr;
-    std::string objectPath_ = {};
-    std::string component_ = {};
-    std::string fieldPath_ = {};
+    Kind kind_ = Kind::Field;
+    std::string objectPath_ = {};  // Object: the object path before
+    std::string component_ = {};   // Object, Component: the component before
+    std::string fieldPath_ = {};   // Object, Component: the field path before
+    size_t fieldLength_ = 0;       // Field: how long the field path was
   };
 
   [[nodiscard]] Scope EnterObject(std::string objectPath);   // also leaves any component and field

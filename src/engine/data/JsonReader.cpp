@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/data/PlainJsonParser.h"
+
 namespace burrow::engine {
 namespace {
 
@@ -24,16 +26,24 @@ class Builder final : public nlohmann::json_sax<json> {
   bool binary(binary_t& value) override { return Add(json::binary(std::move(value))); }
 
   bool start_object(std::size_t) override { return Open(json::object()); }
-  bool start_array(std::size_t) override { return Open(json::array()); }
+  bool start_array(std::size_t) override {
+    // Most arrays are vectors and colours: room for four saves growing them one element at a time.
+    json array = json::array();
+    array.get_ref<json::array_t&>().reserve(4);
+    return Open(std::move(array));
+  }
   bool end_object() override { return Close(); }
   bool end_array() override { return Close(); }
 
+  // The member's slot is made here, with one look-up; the value that follows is moved into it. A key given
+  // again keeps its slot and takes the later value, as the parser alone would.
   bool key(string_t& key) override {
     if (skipping_ > 0) return true;
-    json& object = *stack_.back().value;
-    if (object.contains(key))
-      Note(JsonReadNote::Kind::KeyTwice, Path(), "key " + QuotedKey(key) + " given twice", stack_.size() == 1 ? key : TopKey());
-    key_ = std::move(key);
+    auto& members = stack_.back().value->get_ref<json::object_t&>();
+    auto [member, added] = members.emplace(std::move(key), nullptr);
+    slot_ = &member->second;
+    slotKey_ = &member->first;
+    if (!added) Note(JsonReadNote::Kind::KeyTwice, Path(), "key " + QuotedKey(*slotKey_) + " given twice", TopKey());
     return true;
   }
 
@@ -57,7 +67,7 @@ class Builder final : public nlohmann::json_sax<json> {
  private:
   struct Frame {
     json* value = nullptr;
-    std::string key = {};  // under which key of the parent object it sits; unused in an array
+    const std::string* key = nullptr;  // under which key of the parent object it sits (the member's own key)
   };
 
   static std::string QuotedKey(const std::string& key) {
@@ -74,7 +84,7 @@ class Builder final : public nlohmann::json_sax<json> {
       if (parent.is_array()) {
         path += "[" + std::to_string(parent.size() - 1) + "]";
       } else {
-        path = JoinJsonPath(path, stack_[i].key);
+        path = JoinJsonPath(path, *stack_[i].key);
       }
     }
     return path;
@@ -85,13 +95,13 @@ class Builder final : public nlohmann::json_sax<json> {
     if (stack_.empty()) return "";
     const json& top = *stack_.back().value;
     if (top.is_array()) return Path() + "[" + std::to_string(top.size()) + "]";
-    return JoinJsonPath(Path(), key_);
+    return JoinJsonPath(Path(), *slotKey_);
   }
 
   // The member of the top-level object the next value belongs to.
   std::string TopKey() const {
     if (stack_.empty() || !stack_.front().value->is_object()) return "";
-    return stack_.size() == 1 ? key_ : stack_[1].key;
+    return stack_.size() == 1 ? *slotKey_ : *stack_[1].key;
   }
 
   void Note(JsonReadNote::Kind kind, std::string path, std::string message, std::string topKey) {
@@ -112,9 +122,8 @@ class Builder final : public nlohmann::json_sax<json> {
       top.push_back(std::move(value));
       return &top.back();
     }
-    json& slot = top[key_];
-    slot = std::move(value);
-    return &slot;
+    *slot_ = std::move(value);
+    return slot_;
   }
 
   bool Add(json value) {
@@ -133,9 +142,9 @@ class Builder final : public nlohmann::json_sax<json> {
       skipping_ = 1;
       return true;
     }
-    std::string key = stack_.empty() || stack_.back().value->is_array() ? std::string() : key_;
+    const std::string* key = stack_.empty() || stack_.back().value->is_array() ? nullptr : slotKey_;
     json* opened = Insert(std::move(container));
-    stack_.push_back(Frame{opened, std::move(key)});
+    stack_.push_back(Frame{opened, key});
     return true;
   }
 
@@ -151,7 +160,8 @@ class Builder final : public nlohmann::json_sax<json> {
   JsonReadResult& result_;
   size_t maxDepth_ = 0;
   std::vector<Frame> stack_ = {};
-  std::string key_ = {};
+  json* slot_ = nullptr;                  // where the next member of the innermost object goes
+  const std::string* slotKey_ = nullptr;  // its key, kept by the object itself
   size_t skipping_ = 0;  // nesting inside a container being left out
   size_t dropped_ = 0;   // notes past kMaxNotes
 };
@@ -164,6 +174,18 @@ std::string JoinJsonPath(const std::string& path, std::string_view key) {
 }
 
 JsonReadResult ReadJson(std::string_view text, int maxDepth) {
+  // Most text is the game's own plainly written data; the full parser reads the rest and words any error.
+  try {
+    JsonReadResult quick;
+    Builder builder(quick, maxDepth);
+    if (ParsePlainJson(text, builder)) {
+      builder.Finish();
+      quick.document = std::move(builder.root_);
+      return quick;
+    }
+  } catch (const std::exception&) {
+    // Out of memory: the full parser below says so.
+  }
   JsonReadResult result;
   Builder builder(result, maxDepth);
   bool ok = false;

@@ -67,12 +67,20 @@ GameObject* ObjectBuilder::CreateCopy(const ObjectDescription& description, Tran
     return nullptr;
   }
 
-  std::vector<std::string> innerStack = templateStack_;
-  innerStack.push_back(templatePath);
-  ObjectBuilder inner(*world_, scene_, *problems_, source->FileName(), validateOnly_, std::move(innerStack));
-  inner.SetRecord(record_);
-  GameObject* root = inner.Create(source->Root(), parent, "");
-  inner.Finish();
+  GameObject* root = nullptr;
+  std::optional<ObjectBuilder> inner;
+  if (templateStack_.empty() && !record_ && !validateOnly_ && description.id.empty()) {
+    // Nothing here needs the copy's ids or a record of its making: after the first copy, copies come from the
+    // template's blueprint (a level holds hundreds of copies of a few templates).
+    root = source->BuildInto(*world_, scene_, parent, *problems_);
+  } else {
+    std::vector<std::string> innerStack = templateStack_;
+    innerStack.push_back(templatePath);
+    inner.emplace(*world_, scene_, *problems_, source->FileName(), validateOnly_, std::move(innerStack));
+    inner->SetRecord(record_);
+    root = inner->Create(source->Root(), parent, "");
+    inner->Finish();
+  }
   if (!root) return nullptr;
 
   if (description.name) root->SetName(*description.name);
@@ -80,7 +88,7 @@ GameObject* ObjectBuilder::CreateCopy(const ObjectDescription& description, Tran
   std::string path = JoinPath(parentPath, root->Name());
   if (!description.id.empty()) {
     AddId(description.id, IdTarget{root, nullptr, path}, path);
-    ids_.AddPrefixed(description.id, inner.Ids());
+    ids_.AddPrefixed(description.id, inner->Ids());
   }
   AddComponents(description, *root, path);
   AddOverrides(description, *root, path);

@@ -71,23 +71,26 @@ std::optional<Vec3> ReadVec3(const nlohmann::json& object, const char* key, Deco
   return value;
 }
 
-// Keeps only the fields the type has, reporting the others.
-nlohmann::json ReadFields(const nlohmann::json& object, const TypeInfo* type, DecodeContext& ctx) {
-  nlohmann::json kept = nlohmann::json::object();
+// Keeps only the fields the type has, reporting the others. The values are moved out of the document, which
+// is not read again: a level's field values are most of its text.
+nlohmann::json ReadFields(nlohmann::json& object, const TypeInfo* type, DecodeContext& ctx) {
   auto it = object.find("fields");
-  if (it == object.end()) return kept;
+  if (it == object.end()) return nlohmann::json::object();
   if (!it->is_object()) {
     ctx.Problem("'fields': " + ExpectedButGot("an object of field names to values", *it));
-    return kept;
+    return nlohmann::json::object();
   }
-  if (!type) return kept;
-  for (const auto& [name, value] : it->items()) {
-    if (!type->FindField(name)) {
-      auto scope = ctx.EnterField(ShortText(name));
-      ctx.Problem("unknown field (" + KnownFields(*type) + ")");
+  if (!type) return nlohmann::json::object();
+  nlohmann::json kept = std::move(*it);
+  auto& members = kept.get_ref<nlohmann::json::object_t&>();
+  for (auto member = members.begin(); member != members.end();) {
+    if (type->FindField(member->first)) {
+      ++member;
       continue;
     }
-    kept[name] = value;
+    auto scope = ctx.EnterField(ShortText(member->first));
+    ctx.Problem("unknown field (" + KnownFields(*type) + ")");
+    member = members.erase(member);
   }
   return kept;
 }
@@ -98,7 +101,7 @@ const TypeInfo* ReadType(const std::string& typeName, DecodeContext& ctx) {
   return type;
 }
 
-void ReadComponents(const nlohmann::json& object, ObjectDescription& out, DecodeContext& ctx) {
+void ReadComponents(nlohmann::json& object, ObjectDescription& out, DecodeContext& ctx) {
   auto it = object.find("components");
   if (it == object.end()) return;
   if (!it->is_array()) {
@@ -106,7 +109,7 @@ void ReadComponents(const nlohmann::json& object, ObjectDescription& out, Decode
     return;
   }
   for (size_t i = 0; i < it->size(); ++i) {
-    const nlohmann::json& entry = (*it)[i];
+    nlohmann::json& entry = (*it)[i];
     if (!entry.is_object()) {
       ctx.Problem("components[" + std::to_string(i) + "]: " + ExpectedButGot("a component object", entry));
       continue;
@@ -129,7 +132,7 @@ void ReadComponents(const nlohmann::json& object, ObjectDescription& out, Decode
   }
 }
 
-void ReadOverrides(const nlohmann::json& object, ObjectDescription& out, DecodeContext& ctx) {
+void ReadOverrides(nlohmann::json& object, ObjectDescription& out, DecodeContext& ctx) {
   auto it = object.find("overrides");
   if (it == object.end()) return;
   if (out.templatePath.empty()) {
@@ -141,7 +144,7 @@ void ReadOverrides(const nlohmann::json& object, ObjectDescription& out, DecodeC
     return;
   }
   for (size_t i = 0; i < it->size(); ++i) {
-    const nlohmann::json& entry = (*it)[i];
+    nlohmann::json& entry = (*it)[i];
     std::string label = "overrides[" + std::to_string(i) + "]";
     if (!entry.is_object()) {
       ctx.Problem(label + ": " + ExpectedButGot("an override object", entry));
@@ -174,7 +177,13 @@ std::string LastSegment(const std::string& path) {
 
 }  // namespace
 
-std::optional<ObjectDescription> ParseObjectDescription(const nlohmann::json& value, DecodeContext& ctx,
+std::string ObjectPathOf(const ObjectDescription& object, const std::string& parentPath) {
+  std::string label = ShortText(object.name ? *object.name
+                                            : (object.templatePath.empty() ? "<unnamed>" : LastSegment(object.templatePath)));
+  return parentPath.empty() ? label : parentPath + "/" + label;
+}
+
+std::optional<ObjectDescription> ParseObjectDescription(nlohmann::json& value, DecodeContext& ctx,
                                                         const std::string& parentPath, int depth) {
   if (!value.is_object()) {
     auto scope = ctx.EnterObject(parentPath);
@@ -187,9 +196,7 @@ std::optional<ObjectDescription> ParseObjectDescription(const nlohmann::json& va
     out.templatePath = ReadString(value, "template", ctx).value_or("");
     out.name = ReadString(value, "name", ctx);
   }
-  std::string label =
-      ShortText(out.name ? *out.name : (out.templatePath.empty() ? "<unnamed>" : LastSegment(out.templatePath)));
-  out.path = parentPath.empty() ? label : parentPath + "/" + label;
+  out.path = ObjectPathOf(out, parentPath);
   auto scope = ctx.EnterObject(out.path);
 
   if (!out.name && out.templatePath.empty() && !value.contains("name")) ctx.Problem("missing 'name'");
@@ -224,7 +231,7 @@ std::optional<ObjectDescription> ParseObjectDescription(const nlohmann::json& va
     } else if (!it->empty() && depth + 1 >= kMaxObjectDepth) {
       ctx.Problem("children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
     } else {
-      for (const auto& child : *it) {
+      for (auto& child : *it) {
         if (auto parsed = ParseObjectDescription(child, ctx, out.path, depth + 1)) out.children.push_back(std::move(*parsed));
       }
     }

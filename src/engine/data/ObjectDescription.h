@@ -53,9 +53,13 @@ constexpr int kMaxObjectDepth = 64;
 constexpr int kMaxJsonDepth = 512;
 
 // Reads one object; its problems (unknown keys, wrong kinds, unknown component types and fields) go to ctx
-// with the object path. Returns what could be read; nullopt when `value` is not an object at all.
-std::optional<ObjectDescription> ParseObjectDescription(const nlohmann::json& value, DecodeContext& ctx,
+// with the object path. Returns what could be read; nullopt when `value` is not an object at all. The field
+// values are moved out of `value` into the description.
+std::optional<ObjectDescription> ParseObjectDescription(nlohmann::json& value, DecodeContext& ctx,
                                                         const std::string& parentPath, int depth = 0);
+
+// The object's path for messages: its name (a copy without one: its template's file name) under the parent's.
+std::string ObjectPathOf(const ObjectDescription& object, const std::string& parentPath);
 
 // Parses JSON text, reporting a malformed document with its line and column. nullopt on failure.
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, DecodeContext& ctx);

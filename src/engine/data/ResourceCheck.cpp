@@ -9,9 +9,10 @@ namespace burrow::engine {
 
 bool CheckResource(std::string_view path, std::string_view what, DecodeContext& ctx) {
   const std::string assetPath = "resources/" + std::string(path);
+  // A missing file adds no problems of its own; a cached template needs no look at the disk.
+  if (Resources::LoadTemplate(assetPath, ctx.Problems())) return true;
   if (std::string why = Resources::FileProblem(assetPath + ".json"); !why.empty())
     return ctx.Fail("no " + std::string(what) + " " + Quoted(path) + " (" + why + ")");
-  if (Resources::LoadTemplate(assetPath, ctx.Problems())) return true;
   return ctx.Fail(std::string(what) + " " + Quoted(path) + " cannot be used: its file has problems");
 }
 

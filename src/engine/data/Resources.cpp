@@ -80,10 +80,18 @@ std::optional<std::string> Resources::ReadFile(std::string_view relativePath, st
                 std::to_string(kMaxFileBytes >> 20) + " MB");
   std::ifstream in(full, std::ios::binary);
   if (!in) return fail("cannot open " + std::string(relativePath));
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read in one go at the size the file has; whatever it gained since is read after.
+  std::string text(ec ? 0 : static_cast<size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
   if (in.bad()) return fail("cannot read " + std::string(relativePath));
-  return std::move(text).str();
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (in && in.peek() != std::ifstream::traits_type::eof()) {
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    if (in.bad()) return fail("cannot read " + std::string(relativePath));
+    text += std::move(rest).str();
+  }
+  return text;
 }
 
 bool Resources::FileExists(std::string_view relativePath) { return FileProblem(relativePath).empty(); }

@@ -7,6 +7,7 @@
 #include "engine/data/DecodeContext.h"
 #include "engine/data/ObjectBuilder.h"
 #include "engine/data/ObjectDescription.h"
+#include "engine/data/PlainSceneReader.h"
 #include "engine/data/Resources.h"
 #include "engine/data/ValueCodec.h"
 #include "platform/MemoryPool.h"
@@ -123,34 +124,41 @@ bool SceneLoader::BuildScene(World& world, Scene& scene, std::string_view name, 
   return BuildSceneText(world, scene, name, *text, problems, validateOnly);
 }
 
+std::optional<std::vector<ObjectDescription>> SceneLoader::ReadSceneObjects(std::string_view text, DecodeContext& ctx,
+                                                                           Reading reading) {
+  std::vector<ObjectDescription> roots;
+  if (reading == Reading::QuickWhenPlain && ReadPlainScene(text, roots)) return roots;
+  roots.clear();
+  std::optional<nlohmann::json> document = ParseJsonText(text, ctx);
+  if (!document) return std::nullopt;
+  if (!document->is_object()) {
+    ctx.Problem(ExpectedButGot("a scene {\"objects\": [...]}", *document));
+    return roots;
+  }
+  for (const auto& [key, value] : document->items())
+    if (key != "objects") ctx.Problem("unknown key " + Quoted(key) + " (a scene has only \"objects\")");
+  if (auto it = document->find("objects"); it != document->end()) {
+    if (!it->is_array()) {
+      ctx.Problem("'objects': " + ExpectedButGot("an array of objects", *it));
+    } else {
+      for (auto& object : *it)
+        if (auto parsed = ParseObjectDescription(object, ctx, "")) roots.push_back(std::move(*parsed));
+    }
+  }
+  return roots;
+}
+
 bool SceneLoader::BuildSceneText(World& world, Scene& scene, std::string_view name, std::string_view text,
                                  ProblemList& problems, bool validateOnly) {
   std::string file = SceneFile(name);
   ProblemList found;
   DecodeContext ctx(found, file);
-  auto document = ParseJsonText(text, ctx);
-  std::vector<ObjectDescription> roots;
-  if (document) {
-    if (!document->is_object()) {
-      ctx.Problem(ExpectedButGot("a scene {\"objects\": [...]}", *document));
-    } else {
-      for (const auto& [key, value] : document->items())
-        if (key != "objects") ctx.Problem("unknown key " + Quoted(key) + " (a scene has only \"objects\")");
-      if (auto it = document->find("objects"); it != document->end()) {
-        if (!it->is_array()) {
-          ctx.Problem("'objects': " + ExpectedButGot("an array of objects", *it));
-        } else {
-          for (const auto& object : *it)
-            if (auto parsed = ParseObjectDescription(object, ctx, "")) roots.push_back(std::move(*parsed));
-        }
-      }
-    }
-  }
+  const std::optional<std::vector<ObjectDescription>> roots = ReadSceneObjects(text, ctx);
 
   std::vector<GameObject*> built;  // nothing runs while building, so these stay valid
-  if (document) {
+  if (roots) {
     ObjectBuilder builder(world, &scene, found, file, validateOnly);
-    for (const auto& root : roots)
+    for (const auto& root : *roots)
       if (GameObject* object = builder.Create(root, nullptr, "")) built.push_back(object);
     builder.Finish();
   }

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "engine/data/ObjectDescription.h"
 #include "engine/data/ProblemList.h"
 
 namespace burrow::engine {
@@ -59,6 +60,12 @@ class SceneLoader final : public SceneSource {
   // The same from the file's text, already read; `name` only names the problems.
   static bool BuildSceneText(World& world, Scene& scene, std::string_view name, std::string_view text,
                              ProblemList& problems, bool validateOnly = false);
+  // How the scene's text reads: the quick way (ReadPlainScene), which good data takes, or the full way, which
+  // words every problem of the text and which the quick way gives way to at the first one.
+  enum class Reading { QuickWhenPlain, FullWay };
+  // The root objects of a scene's text, its problems to `ctx`; nullopt when the text is not JSON at all.
+  static std::optional<std::vector<ObjectDescription>> ReadSceneObjects(std::string_view text, DecodeContext& ctx,
+                                                                        Reading reading = Reading::QuickWhenPlain);
   // A scene name may hold letters, digits, '_', '-', '.' and '/' between path segments, nothing else.
   static bool IsValidSceneName(std::string_view name);
   static std::string SceneFile(std::string_view name) { return "scenes/" + std::string(name) + ".json"; }

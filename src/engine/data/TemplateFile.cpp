@@ -27,8 +27,18 @@ std::shared_ptr<TemplateFile> TemplateFile::Parse(std::string assetPath, std::st
 }
 
 GameObject* TemplateFile::Build(World& world, Scene* scene, Transform* parent) const {
-  if (blueprint_) return blueprint_->Build(world, scene, parent);
   ProblemList problems;
+  GameObject* root = BuildInto(world, scene, parent, problems);
+  if (!problems.Empty() && root) {
+    world.DestroyImmediate(*root);
+    root = nullptr;
+  }
+  problems.LogAll();
+  return root;
+}
+
+GameObject* TemplateFile::BuildInto(World& world, Scene* scene, Transform* parent, ProblemList& problems) const {
+  if (blueprint_) return blueprint_->Build(world, scene, parent);
   BuildRecord record;
   ProblemList found;
   ObjectBuilder builder(world, scene, found, fileName_, false, {path_});
@@ -36,16 +46,11 @@ GameObject* TemplateFile::Build(World& world, Scene* scene, Transform* parent) c
   GameObject* root = builder.Create(root_, parent, "");
   builder.Finish();
   problems.Append(found);
-  if (!found.Empty() && root) {
-    world.DestroyImmediate(*root);
-    root = nullptr;
-  }
-  if (root && !blueprintTried_) {
+  if (root && found.Empty() && !blueprintTried_) {
     blueprintTried_ = true;
     platform::MemoryPool::PoolScope cached;
     blueprint_ = TemplateBlueprint::Capture(*root, record);
   }
-  problems.LogAll();
   return root;
 }
 

@@ -31,6 +31,9 @@ class TemplateFile final : public ObjectTemplate {
   GameObject* BuildFromData(World& world, Scene* scene, Transform* parent) const;
   // Whether copies come from a blueprint by now.
   bool HasBlueprint() const { return blueprint_ != nullptr; }
+  // A copy inside a file being built (its problems go to `problems`, the copy is kept either way for the caller
+  // to refuse): from the blueprint when there is one, else from the data, leaving the blueprint when good.
+  GameObject* BuildInto(World& world, Scene* scene, Transform* parent, ProblemList& problems) const;
   // The same, reporting to `problems` instead of the log; in validate-only mode codecs skip side effects.
   GameObject* Build(World& world, Scene* scene, Transform* parent, ProblemList& problems,
                     bool validateOnly = false) const;

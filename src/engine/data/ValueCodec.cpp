@@ -11,6 +11,7 @@
 
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
+#include "platform/MemoryPool.h"
 
 namespace burrow::engine {
 namespace {
@@ -147,8 +148,10 @@ bool DecodeComponentRef(const FieldType& type, const nlohmann::json& value, Deco
     ref = ComponentRefBase();
     return true;
   }
-  const std::string expected = WithArticle(ReferencedTypeName(type));
-  const IdTarget* target = FindReferenced(value, ctx, "the id string of " + expected + " (or of its object)");
+  // Messages only: a level resolves thousands of references.
+  auto expected = [&type] { return WithArticle(ReferencedTypeName(type)); };
+  const IdTarget* target =
+      value.is_string() ? FindReferenced(value, ctx, "") : FindReferenced(value, ctx, "the id string of " + expected() + " (or of its object)");
   if (!target) return false;
   const std::string& id = value.get_ref<const std::string&>();
   if (target->component) {
@@ -157,7 +160,7 @@ bool DecodeComponentRef(const FieldType& type, const nlohmann::json& value, Deco
       return true;
     }
     ctx.Problem("reference " + Quoted(id) + " names " + WithArticle(ComponentTypeName(*target->component)) +
-                " component, expected " + expected);
+                " component, expected " + expected());
     return false;
   }
   for (const auto& component : target->object->Components()) {
@@ -179,6 +182,7 @@ CodecRegistry& CodecRegistry::Instance() {
 }
 
 const ValueCodec& CodecRegistry::Add(std::type_index type, ValueCodec codec) {
+  found_.clear();  // a type without a codec until now may have one
   return codecs_.insert_or_assign(type, std::move(codec)).first->second;
 }
 
@@ -188,8 +192,12 @@ void CodecRegistry::MarkHoldsReferences(std::type_index type) {
 }
 
 const ValueCodec* CodecRegistry::Find(std::type_index type) const {
+  if (auto known = found_.find(type.name()); known != found_.end()) return known->second;
   auto it = codecs_.find(type);
-  return it == codecs_.end() ? nullptr : &it->second;
+  const ValueCodec* codec = it == codecs_.end() ? nullptr : &it->second;
+  platform::MemoryPool::PoolScope kept;  // outlives the level being loaded
+  found_.emplace(type.name(), codec);
+  return codec;
 }
 
 bool JsonToFloat(const nlohmann::json& j, float& out) {

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -81,6 +82,9 @@ class CodecRegistry {
  private:
   const ValueCodec& Add(std::type_index type, ValueCodec codec);
   std::map<std::type_index, ValueCodec> codecs_ = {};
+  // Every field of a level asks for its codec, and ordering type_index values compares mangled names: answers
+  // are kept by the address of the type's name (one type seen with two addresses just has two entries).
+  mutable std::unordered_map<const char*, const ValueCodec*> found_ = {};
 };
 
 template <class T, class Decode>

@@ -90,11 +90,16 @@ void PhysicsWorld::PhysicsStep(float step) {
 void PhysicsWorld::SyncColliders() {
   bool attachAll = attachmentsDirty_;
   attachmentsDirty_ = false;
+  // After a sync every entry's flags hold its object's layer (new entries get their flags on the first one),
+  // so while no object changed layer there is nothing to compare.
+  const uint64_t layerVersion = GameObject::LayerVersion();
+  const bool layersMoved = layerVersion != syncedLayerVersion_;
+  syncedLayerVersion_ = layerVersion;
   for (size_t i = 0; i < entries_.size(); ++i) {
     ColliderEntry& entry = entries_[i];
     if (!entry.collider) continue;
     if (attachAll || entry.needsAttach) Attach(entry);
-    if (entry.collider->GetGameObject().Layer() != entry.flags.layer) entry.needsFlags = true;
+    if (layersMoved && entry.collider->GetGameObject().Layer() != entry.flags.layer) entry.needsFlags = true;
     if (entry.needsFlags) {
       entry.needsFlags = false;
       platform::BulletProxyFlags flags = FlagsFor(entry);

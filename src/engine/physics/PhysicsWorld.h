@@ -109,6 +109,7 @@ class PhysicsWorld final : public WorldSystem {
   std::vector<BodyEntry> bodies_;
   std::vector<uint32_t> freeBodies_;
   bool attachmentsDirty_ = false;  // a rigid body came, went or changed kind: every collider looks again
+  uint64_t syncedLayerVersion_ = 0;  // GameObject::LayerVersion() at the last sync
   std::vector<std::pair<uint32_t, uint32_t>> contacts_;
   std::vector<Pair> current_;
   std::vector<Pair> previous_;

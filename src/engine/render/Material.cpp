@@ -77,8 +77,14 @@ std::shared_ptr<Material> Material::Load(std::string_view name, std::string* err
     return nullptr;
   }
   auto& cache = Cache();
-  const std::filesystem::path file = AssetRoot() / "materials" / (std::string(shortName) + ".json");
-  if (auto it = cache.byFile.find(file.string()); it != cache.byFile.end()) return it->second;
+  // Every renderer of a level names its material: the cached ones are found without building a path. The key
+  // is the file's path as AssetRoot() / "materials" / "<name>.json" spells it.
+  static std::string key;
+  key = AssetRoot().native();
+  if (!key.empty() && key.back() != '/') key += '/';
+  key.append("materials/").append(shortName).append(".json");
+  if (auto it = cache.byFile.find(key); it != cache.byFile.end()) return it->second;
+  const std::filesystem::path file = key;
   std::string readError;
   const auto text = platform::ReadFile(file, &readError, Resources::kMaxFileBytes);
   if (!text) {
@@ -124,7 +130,7 @@ std::shared_ptr<Material> Material::Load(std::string_view name, std::string* err
     }
   }
   material->version_ = 1;
-  cache.byFile.emplace(file.string(), material);
+  cache.byFile.emplace(key, material);
   return material;
 }
 

@@ -71,9 +71,12 @@ Mesh BuildBox() {
 template <class Profile, class Normal>
 void AddRevolution(Mesh& mesh, int segments, int rings, Profile profile, Normal normalAt) {
   const uint32_t base = static_cast<uint32_t>(mesh.positions.size());
+  // A ring of radius 0 is a pole: its quads fold to single triangles, with no zero-area half to send to the GPU.
+  std::vector<bool> pole(static_cast<size_t>(rings) + 1);
   for (int r = 0; r <= rings; ++r) {
     const float t = static_cast<float>(r) / static_cast<float>(rings);
     const Vec2 ry = profile(t);
+    pole[static_cast<size_t>(r)] = std::abs(ry.x) < 1e-6f;
     for (int s = 0; s <= segments; ++s) {
       const float u = static_cast<float>(s) / static_cast<float>(segments);
       const float angle = u * 2.f * kPi;
@@ -85,20 +88,28 @@ void AddRevolution(Mesh& mesh, int segments, int rings, Profile profile, Normal 
   for (uint32_t r = 0; r < static_cast<uint32_t>(rings); ++r)
     for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
       const uint32_t a = base + r * stride + s;
-      AddQuad(mesh, a, a + 1, a + stride + 1, a + stride);
+      if (pole[r]) mesh.indices.insert(mesh.indices.end(), {a, a + stride + 1, a + stride});
+      else if (pole[r + 1]) mesh.indices.insert(mesh.indices.end(), {a, a + 1, a + stride + 1});
+      else AddQuad(mesh, a, a + 1, a + stride + 1, a + stride);
     }
 }
 
-void AddDisc(Mesh& mesh, float y, float radius, const Vec3& normal, int segments) {
-  const uint32_t centre = AddVertex(mesh, {0, y, 0}, normal, {0.5f, 0.5f});
+// A flat disc fanned out from its centre, or (`fromCentre` false) from a point of its rim: two triangles and a
+// vertex fewer for the same picture, since a flat face is lit the same all over.
+void AddDisc(Mesh& mesh, float y, float radius, const Vec3& normal, int segments, bool fromCentre = true) {
+  const uint32_t centre = fromCentre ? AddVertex(mesh, {0, y, 0}, normal, {0.5f, 0.5f}) : 0;
+  const auto rim = static_cast<uint32_t>(mesh.positions.size());
   for (int s = 0; s <= segments; ++s) {
     const float angle = static_cast<float>(s) / static_cast<float>(segments) * 2.f * kPi;
     AddVertex(mesh, {std::cos(angle) * radius, y, std::sin(angle) * radius}, normal,
               {0.5f + std::cos(angle) * 0.5f, 0.5f + std::sin(angle) * 0.5f});
   }
-  for (int s = 0; s < segments; ++s)
-    mesh.indices.insert(mesh.indices.end(), {centre, centre + 1 + static_cast<uint32_t>(s),
-                                             centre + 2 + static_cast<uint32_t>(s)});
+  const auto count = static_cast<uint32_t>(segments);
+  if (fromCentre) {
+    for (uint32_t s = 0; s < count; ++s) mesh.indices.insert(mesh.indices.end(), {centre, rim + s, rim + s + 1});
+  } else {
+    for (uint32_t s = 1; s + 1 < count; ++s) mesh.indices.insert(mesh.indices.end(), {rim, rim + s, rim + s + 1});
+  }
 }
 
 Mesh BuildSphere(int segments = 16, int rings = 10) {
@@ -112,13 +123,13 @@ Mesh BuildSphere(int segments = 16, int rings = 10) {
   return mesh;
 }
 
-Mesh BuildCylinder(int segments = 16) {
+Mesh BuildCylinder(int segments = 16, bool discCentres = true) {
   Mesh mesh;
   AddRevolution(
       mesh, segments, 1, [](float t) { return Vec2(0.5f, 1.f - 2.f * t); },
       [](float, float a) { return Vec3(std::cos(a), 0, std::sin(a)); });
-  AddDisc(mesh, 1.f, 0.5f, {0, 1, 0}, segments);
-  AddDisc(mesh, -1.f, 0.5f, {0, -1, 0}, segments);
+  AddDisc(mesh, 1.f, 0.5f, {0, 1, 0}, segments, discCentres);
+  AddDisc(mesh, -1.f, 0.5f, {0, -1, 0}, segments, discCentres);
   return mesh;
 }
 
@@ -146,7 +157,7 @@ Mesh BuildCapsule(int segments = 16, int halfRings = 5) {
   return mesh;
 }
 
-Mesh BuildCone(int segments = 16) {
+Mesh BuildCone(int segments = 16, bool discCentre = true) {
   Mesh mesh;
   // Side normal of a cone of radius 0.5 and height 1.
   const float ny = 0.5f / std::sqrt(1.25f), nr = 1.f / std::sqrt(1.25f);
@@ -161,7 +172,7 @@ Mesh BuildCone(int segments = 16) {
                                   {nr * std::cos(a1), ny, nr * std::sin(a1)}, {1, 0});
     mesh.indices.insert(mesh.indices.end(), {tip, b0, b1});
   }
-  AddDisc(mesh, -0.5f, 0.5f, {0, -1, 0}, segments);
+  AddDisc(mesh, -0.5f, 0.5f, {0, -1, 0}, segments, discCentre);
   return mesh;
 }
 
@@ -289,29 +300,67 @@ Mesh Build(PrimitiveKind kind) {
   return mesh;
 }
 
-// The far-away versions of the round shapes: same size, about a third of the triangles.
-// `level` 1: the stand-in for a shape a few dozen pixels across; 2: for one a few pixels across, where a handful
-// of faces reads the same.
-std::shared_ptr<const Mesh> BuildSimpler(PrimitiveKind kind, int level = 1) {
-  const bool tiny = level >= 2;
+// Vertices that sit at the same place with the same normal become one, so each is shaded once: the copies a
+// builder makes along a texture seam, at a pole or around a cone's base. Only for stand-ins: they are drawn
+// untextured, so which of the copies' texture coordinates survives does not show.
+void WeldVertices(Mesh& mesh) {
+  auto key = [](const Vec3& p, const Vec3& n) {
+    auto q = [](float v) { return static_cast<long>(std::lround(v * 1e5f)); };
+    return std::array<long, 6>{q(p.x), q(p.y), q(p.z), q(n.x), q(n.y), q(n.z)};
+  };
+  std::map<std::array<long, 6>, uint32_t> seen;
+  std::vector<uint32_t> remap(mesh.positions.size(), UINT32_MAX);
+  Mesh welded;
+  for (uint32_t& index : mesh.indices) {
+    if (remap[index] == UINT32_MAX) {
+      auto [it, added] = seen.try_emplace(key(mesh.positions[index], mesh.normals[index]),
+                                          static_cast<uint32_t>(welded.positions.size()));
+      if (added) AddVertex(welded, mesh.positions[index], mesh.normals[index], mesh.uvs[index]);
+      remap[index] = it->second;
+    }
+    index = remap[index];
+  }
+  mesh.positions = std::move(welded.positions);
+  mesh.normals = std::move(welded.normals);
+  mesh.uvs = std::move(welded.uvs);
+}
+
+// The far-away versions of the round shapes, each coarser than the one before. A stand-in is drawn while the
+// shape's bounding radius is under `belowPixels` on screen; there its outline stays within about a pixel of
+// the full shape's, so the extra triangles would only cost time.
+struct StandIn {
+  float belowPixels;
+  int segments, rings;  // rings: the sphere's, or the capsule's per half
+};
+constexpr StandIn kRoundStandIns[] = {{48.f, 12, 8}, {24.f, 8, 6}, {8.f, 5, 4}};
+constexpr int kCapsuleHalfRings[] = {4, 3, 1};
+
+std::shared_ptr<Mesh> BuildSimpler(PrimitiveKind kind, size_t level = 0) {
+  if (level >= std::size(kRoundStandIns)) return nullptr;
+  const StandIn& detail = kRoundStandIns[level];
   Mesh mesh;
   switch (kind) {
-    case PrimitiveKind::Sphere: mesh = tiny ? BuildSphere(5, 4) : BuildSphere(8, 6); break;
-    case PrimitiveKind::Cylinder: mesh = BuildCylinder(tiny ? 5 : 8); break;
-    case PrimitiveKind::Capsule: mesh = tiny ? BuildCapsule(5, 1) : BuildCapsule(8, 3); break;
-    case PrimitiveKind::Cone: mesh = BuildCone(tiny ? 5 : 8); break;
+    case PrimitiveKind::Sphere: mesh = BuildSphere(detail.segments, detail.rings); break;
+    case PrimitiveKind::Cylinder: mesh = BuildCylinder(detail.segments, false); break;
+    case PrimitiveKind::Capsule: mesh = BuildCapsule(detail.segments, kCapsuleHalfRings[level]); break;
+    case PrimitiveKind::Cone: mesh = BuildCone(detail.segments, false); break;
     // A figure a few dozen pixels tall: same parts, joints and body shapes, under half the triangles.
     case PrimitiveKind::Stickman:
-      if (tiny) return nullptr;
+      if (level > 0) return nullptr;
       mesh = BuildStickman({.limbSegments = 6, .torsoSegments = 8, .torsoHalfRings = 2, .headSegments = 8, .headRings = 6});
+      mesh.drawBelowPixels = 24.f;
       break;
     default: return nullptr;
   }
   OrientTriangles(mesh);
-  mesh.name = std::string(PrimitiveKindName(kind)) + (tiny ? " (tiny)" : " (far)");
+  if (kind != PrimitiveKind::Stickman) WeldVertices(mesh);  // a figure's vertices also carry joints and shapes
+  mesh.name = std::string(PrimitiveKindName(kind)) + " (stand-in " + std::to_string(level + 1) + ")";
   mesh.RecalculateBounds();
-  if (!tiny) mesh.simpler = BuildSimpler(kind, 2);
-  return std::make_shared<const Mesh>(std::move(mesh));
+  if (kind != PrimitiveKind::Stickman) mesh.drawBelowPixels = detail.belowPixels;
+  // Built in place: a copy would drop its own stand-in.
+  auto built = std::make_shared<Mesh>(std::move(mesh));
+  built->simpler = BuildSimpler(kind, level + 1);
+  return built;
 }
 
 }  // namespace
@@ -337,6 +386,7 @@ Mesh::Mesh(const Mesh& other)
       blendShapes(other.blendShapes),
       joints(other.joints),
       bounds(other.bounds),
+      drawBelowPixels(other.drawBelowPixels),
       id_(gNextMeshId++) {}
 
 Mesh& Mesh::operator=(const Mesh& other) {
@@ -351,6 +401,7 @@ Mesh& Mesh::operator=(const Mesh& other) {
   blendShapes = other.blendShapes;
   joints = other.joints;
   bounds = other.bounds;
+  drawBelowPixels = other.drawBelowPixels;
   ++version_;  // same identity, new contents
   return *this;
 }

@@ -65,6 +65,8 @@ class Mesh {
   // A coarser stand-in the renderer draws while the mesh covers only a few pixels (the round primitives
   // have one). Copies do not keep it: an edited copy would no longer match it.
   std::shared_ptr<const Mesh> simpler{};
+  // As a stand-in: drawn in place of the finer mesh while that one's bounding radius is under this many pixels.
+  float drawBelowPixels = 0.f;
 
   int SubMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
   SubMesh GetSubMesh(int index) const;

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -59,9 +60,6 @@ bool Outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
   return false;
 }
 
-// Meshes whose bounding sphere is smaller than this on screen (radius, pixels) are drawn with their simpler
-// stand-in, and that one's own below the next size; at those sizes the extra triangles only cost time.
-constexpr float kSimplerBelowPixels[] = {24.f, 8.f};
 // A figure's stand-in reads the same while its round head is still only a couple of dozen pixels across.
 constexpr float kSimplerFigureBelowPixels = 64.f;
 
@@ -213,13 +211,21 @@ void RenderSystem::EmitMesh(const MeshRenderer& renderer, const Mesh* mesh, cons
     ++culled_;
     return;
   }
-  const float distance = glm::dot(worldBounds.center - view.position, view.forward);
-  const float reach = glm::length(worldBounds.extents) * view.pixelsPerMetre;
-  for (float below : kSimplerBelowPixels) {
-    const Mesh* simpler = mesh->simpler.get();
-    if (!simpler || simpler->SubMeshCount() != mesh->SubMeshCount() || distance <= 0.f || reach >= below * distance)
-      break;
-    mesh = simpler;
+  if (mesh->simpler) {
+    const float distance = glm::dot(worldBounds.center - view.position, view.forward);
+    // The mesh's bounding radius as placed, the same whichever way the object is turned (the world box of a
+    // turned object is larger than the object, so it would pick a finer stand-in at some angles than at others).
+    const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])),
+                                            glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                            glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+    const float reach = glm::length(mesh->bounds.extents) * scale * view.pixelsPerMetre;
+    // Small on screen: the coarsest stand-in whose size limit this one is under (each carries its own).
+    while (const Mesh* simpler = mesh->simpler.get()) {
+      if (simpler->SubMeshCount() != mesh->SubMeshCount() || distance <= 0.f ||
+          reach >= simpler->drawBelowPixels * distance)
+        break;
+      mesh = simpler;
+    }
   }
   const platform::MeshView meshView = ViewOf(*mesh);
   for (int sub = 0; sub < mesh->SubMeshCount(); ++sub) {

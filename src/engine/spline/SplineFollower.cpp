@@ -124,7 +124,7 @@ void SplineFollower::Place() {
   if (!follow_ || !spline) return;
   SplineSample sample = spline->Evaluate(percent_);
   Vec3 position = MotionPosition(sample, motionOffset_);
-  Quat rotation = MotionRotation(sample, rotationOffset_);
+  Quat rotation = MotionRotation(sample, offsetTurn_.Of(rotationOffset_));
   Transform& transform = GetTransform();
   if (placed_.Holds(transform, position, rotation)) return;
   transform.SetPositionAndRotation(position, rotation);

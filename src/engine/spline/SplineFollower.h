@@ -74,6 +74,7 @@ class SplineFollower : public Behaviour {
   double percent_ = 0.0;
   bool startPending_ = true;
   PlacedPose placed_{};
+  OffsetTurn offsetTurn_{};
 };
 
 }  // namespace burrow::engine

@@ -1,5 +1,7 @@
 #include "engine/spline/SplineMotion.h"
 
+#include <cstring>
+
 #include "engine/core/Transform.h"
 
 namespace burrow::engine {
@@ -9,7 +11,18 @@ Vec3 MotionPosition(const SplineSample& sample, const Vec2& offset) {
 }
 
 Quat MotionRotation(const SplineSample& sample, const Vec3& rotationOffset) {
-  return sample.Rotation() * Euler(rotationOffset);
+  return MotionRotation(sample, Euler(rotationOffset));
+}
+
+Quat MotionRotation(const SplineSample& sample, const Quat& offsetTurn) { return sample.Rotation() * offsetTurn; }
+
+const Quat& OffsetTurn::Of(const Vec3& eulerDegrees) {
+  if (!valid_ || std::memcmp(&degrees_, &eulerDegrees, sizeof(Vec3)) != 0) {
+    valid_ = true;
+    degrees_ = eulerDegrees;
+    turn_ = Euler(eulerDegrees);
+  }
+  return turn_;
 }
 
 bool PlacedPose::Holds(const Transform& transform, const Vec3& wantPosition, const Quat& wantRotation,

@@ -11,6 +11,20 @@ class Transform;
 Vec3 MotionPosition(const SplineSample& sample, const Vec2& offset);
 // The sample's rotation, then the Euler offset (degrees) on top of it.
 Quat MotionRotation(const SplineSample& sample, const Vec3& rotationOffset);
+// The same with the offset already made a turn (see OffsetTurn).
+Quat MotionRotation(const SplineSample& sample, const Quat& offsetTurn);
+
+// An Euler offset as a turn, worked out again only when the offset's bits change: followers place their
+// object every frame, nearly always with the same offset.
+class OffsetTurn {
+ public:
+  const Quat& Of(const Vec3& eulerDegrees);
+
+ private:
+  bool valid_ = false;
+  Vec3 degrees_{0.f};
+  Quat turn_{1.f, 0.f, 0.f, 0.f};
+};
 
 // The last pose written to a transform, so an unchanged placement can be skipped: the transform
 // normalises what it is given, so comparing the wanted pose with its read-back would never match.

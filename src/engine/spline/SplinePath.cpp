@@ -1,8 +1,10 @@
 #include "engine/spline/SplinePath.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 namespace burrow::engine {
@@ -30,6 +32,79 @@ Vec3 BezierDerivative(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3
 }
 
 bool IsZero(const Vec3& v) { return glm::dot(v, v) < kTinySq; }
+
+// Segment index and local parameter of a fraction, for a path of `segments` >= 1.
+void LocateOn(int segments, double percent, int& segment, float& t) {
+  double x = ClampPercent(percent) * segments;
+  // x is never negative, so truncation is the floor, and cheaper.
+  double whole = static_cast<double>(static_cast<int64_t>(x));
+  if (whole >= segments) {
+    segment = segments - 1;
+    t = 1.f;
+    return;
+  }
+  segment = static_cast<int>(whole);
+  t = static_cast<float>(x - whole);
+}
+
+// Chord tests on one segment, three points at a time, one vector lane each. Every lane does the float
+// operations of BezierPosition, the table transform and glm::length in the same order, so each answer is bit
+// for bit that of SplinePath::ShortOf; the x86-64 build has no fused multiply-add to fold them differently.
+class ChordLanes {
+ public:
+  using Lanes = float __attribute__((vector_size(16)));
+
+  ChordLanes(const SplinePoint& a, const SplinePoint& b, const Mat4* localToWorld, const Vec3& from)
+      : p0x_(Splat(a.position.x)), p0y_(Splat(a.position.y)), p0z_(Splat(a.position.z)),
+        p1x_(Splat(a.tangent2.x)), p1y_(Splat(a.tangent2.y)), p1z_(Splat(a.tangent2.z)),
+        p2x_(Splat(b.tangent.x)), p2y_(Splat(b.tangent.y)), p2z_(Splat(b.tangent.z)),
+        p3x_(Splat(b.position.x)), p3y_(Splat(b.position.y)), p3z_(Splat(b.position.z)),
+        localToWorld_(localToWorld), from_(from) {}
+
+  // Whether each of the three points at parameters t lies less than `target` from `from`.
+  std::array<bool, 3> ShortOf(const std::array<float, 3>& ts, double target) const {
+    const Lanes t = {ts[0], ts[1], ts[2], 0.f};
+    const Lanes s = 1.f - t;
+    const Lanes w0 = s * s * s;
+    const Lanes w1 = 3.f * s * s * t;
+    const Lanes w2 = 3.f * s * t * t;
+    const Lanes w3 = t * t * t;
+    Lanes x = w0 * p0x_ + w1 * p1x_ + w2 * p2x_ + w3 * p3x_;
+    Lanes y = w0 * p0y_ + w1 * p1y_ + w2 * p2y_ + w3 * p3y_;
+    Lanes z = w0 * p0z_ + w1 * p1z_ + w2 * p2z_ + w3 * p3z_;
+    if (localToWorld_) {
+      // glm's matrix times (x, y, z, 1): the first two columns, the last two, then their sum
+      const Mat4& m = *localToWorld_;
+      const Lanes wx = (m[0].x * x + m[1].x * y) + (m[2].x * z + m[3].x * 1.f);
+      const Lanes wy = (m[0].y * x + m[1].y * y) + (m[2].y * z + m[3].y * 1.f);
+      const Lanes wz = (m[0].z * x + m[1].z * y) + (m[2].z * z + m[3].z * 1.f);
+      x = wx;
+      y = wy;
+      z = wz;
+    }
+    const Lanes dx = x - from_.x;
+    const Lanes dy = y - from_.y;
+    const Lanes dz = z - from_.z;
+    const Lanes length = Sqrt(dx * dx + dy * dy + dz * dz);
+    return {static_cast<double>(length[0]) < target, static_cast<double>(length[1]) < target,
+            static_cast<double>(length[2]) < target};
+  }
+
+ private:
+  static Lanes Splat(float v) { return Lanes{v, v, v, v}; }
+  // Correctly rounded like std::sqrt, lane by lane.
+  static Lanes Sqrt(Lanes v) {
+#if defined(__SSE__)
+    return __builtin_ia32_sqrtps(v);
+#else
+    return Lanes{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+  }
+
+  Lanes p0x_, p0y_, p0z_, p1x_, p1y_, p1z_, p2x_, p2y_, p2z_, p3x_, p3y_, p3z_;
+  const Mat4* localToWorld_;  // none: the table is in the points' own space
+  Vec3 from_;
+};
 
 // Up is the normal with its part along forward removed. A normal along the curve falls back to world
 // up, and on a vertical curve to the up an object pitched onto it would have.
@@ -105,16 +180,7 @@ const std::vector<SplinePath::TableEntry>& SplinePath::Table() const {
 }
 
 void SplinePath::Locate(double percent, int& segment, float& t) const {
-  int segments = SegmentCount();
-  double x = ClampPercent(percent) * segments;
-  double whole = std::floor(x);
-  if (whole >= segments) {
-    segment = segments - 1;
-    t = 1.f;
-    return;
-  }
-  segment = static_cast<int>(whole);
-  t = static_cast<float>(x - whole);
+  LocateOn(SegmentCount(), percent, segment, t);
 }
 
 Vec3 SplinePath::EvaluatePosition(double percent) const {
@@ -196,22 +262,35 @@ double SplinePath::PercentAtDistance(double distance) const {
   const TableEntry& b = *next;
   const TableEntry& a = *(next - 1);
   const double target = distance - a.distance;
-  const auto short_of = [&](double percent) {
-    return static_cast<double>(glm::length(TablePosition(percent) - a.position)) < target;
-  };
   // Bisect on the chord from the row's first sample: consistent with DistanceAt and exact on straights. Two
-  // halvings a round: the middle and both points the next halving may look at are measured together, so the
-  // three curve evaluations overlap instead of waiting on each other; the points and choices are those of one
-  // halving at a time.
+  // halvings a round: the middle and both points the next halving may look at are measured together, in
+  // one go, instead of waiting on each other; the points and choices are those of one halving at a time.
+  // A row lies on one segment, but for a point that rounds onto the next one.
+  const int segments = SegmentCount();
+  int rowSegment = 0;
+  float unused = 0.f;
+  LocateOn(segments, 0.5 * (a.percent + b.percent), rowSegment, unused);
+  const ChordLanes lanes(points_[static_cast<size_t>(rowSegment)], points_[static_cast<size_t>(rowSegment) + 1],
+                         identityTable_ ? nullptr : &localToWorld_, a.position);
   double lo = a.percent;
   double hi = b.percent;
   for (int round = 0; round < kBisections / 2; ++round) {
     const double mid = 0.5 * (lo + hi);
     const double lower = 0.5 * (lo + mid);
     const double upper = 0.5 * (mid + hi);
-    const bool midShort = short_of(mid);
-    const bool lowerShort = short_of(lower);
-    const bool upperShort = short_of(upper);
+    const std::array<double, 3> percents = {mid, lower, upper};
+    std::array<int, 3> onSegment{};
+    std::array<float, 3> ts{};
+    for (size_t i = 0; i < 3; ++i) LocateOn(segments, percents[i], onSegment[i], ts[i]);
+    std::array<bool, 3> shortOf{};
+    if (onSegment[0] == rowSegment && onSegment[1] == rowSegment && onSegment[2] == rowSegment) {
+      shortOf = lanes.ShortOf(ts, target);
+    } else {
+      for (size_t i = 0; i < 3; ++i) shortOf[i] = ShortOf(percents[i], a.position, target);
+    }
+    const bool midShort = shortOf[0];
+    const bool lowerShort = shortOf[1];
+    const bool upperShort = shortOf[2];
     if (midShort) {
       lo = upperShort ? upper : mid;
       hi = upperShort ? hi : upper;
@@ -221,6 +300,10 @@ double SplinePath::PercentAtDistance(double distance) const {
     }
   }
   return 0.5 * (lo + hi);
+}
+
+bool SplinePath::ShortOf(double percent, const Vec3& from, double target) const {
+  return static_cast<double>(glm::length(TablePosition(percent) - from)) < target;
 }
 
 Vec3 SplinePath::TablePosition(double percent) const {

@@ -85,6 +85,8 @@ class SplinePath {
   void EnsureTable() const;
   double DistanceAt(double percent) const;
   double PercentAtDistance(double distance) const;
+  // Whether the exact point at `percent` lies less than `target` from `from` (table space).
+  bool ShortOf(double percent, const Vec3& from, double target) const;
   Vec3 TablePosition(double percent) const;  // the exact point, in table space
   // Segment index and local parameter of a clamped fraction; needs at least one segment.
   void Locate(double percent, int& segment, float& t) const;

@@ -52,7 +52,7 @@ void SplinePositioner::Apply() {
   if (!spline) return;
   SplineSample sample = spline->Evaluate(position_);
   Vec3 position = MotionPosition(sample, motionOffset_);
-  Quat rotation = MotionRotation(sample, rotationOffset_);
+  Quat rotation = MotionRotation(sample, offsetTurn_.Of(rotationOffset_));
   Vec3 scale = motionBaseScale_ * sample.size;
   Transform& transform = GetTransform();
   if (placed_.Holds(transform, position, rotation, scale)) return;

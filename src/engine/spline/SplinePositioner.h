@@ -42,6 +42,7 @@ class SplinePositioner : public Behaviour {
   Vec3 rotationOffset_{0.f};
   Vec3 motionBaseScale_{1.f};
   PlacedPose placed_{};
+  OffsetTurn offsetTurn_{};
 };
 
 }  // namespace burrow::engine

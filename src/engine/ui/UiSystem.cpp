@@ -172,11 +172,15 @@ bool UiSystem::WantsNavigation() {
 
 Canvas* UiSystem::FindNavigationScope(std::vector<Selectable*>* candidates) {
   RectTransform::BeginLayoutPass();
+  // Only looks: one check of the lists serves every canvas.
+  bool refreshed = false;
   for (size_t i = canvases_.size(); i-- > 0;) {
     Canvas& canvas = *canvases_[i];
     if (!canvas.navigable || !canvas.IsDrawing()) continue;
+    if (!refreshed) RefreshElements();
+    refreshed = true;
     bool any = false;
-    ForEachElement(canvas, [&](Element::Kind kind, Behaviour& element) {
+    ForEachListedElement(canvas, [&](Element::Kind kind, Behaviour& element) {
       if (kind != Element::Kind::Control) return;
       auto& control = static_cast<Selectable&>(element);
       if (!FocusNavigator::Reachable(control)) return;
@@ -209,8 +213,11 @@ SelectableLook UiSystem::LookOf(const Selectable& control) const {
 
 void UiSystem::LayOut() {
   RectTransform::BeginLayoutPass();
+  if (canvases_.empty()) return;
+  // Laying out moves rectangles and never changes the hierarchy: one check of the lists serves every canvas.
+  RefreshElements();
   for (Canvas* canvas : canvases_)
-    ForEachElement(*canvas, [](Element::Kind kind, Behaviour& element) {
+    ForEachListedElement(*canvas, [](Element::Kind kind, Behaviour& element) {
       if (kind == Element::Kind::Rect) static_cast<RectTransform&>(element).LayoutInPass();
     });
 }
@@ -267,6 +274,11 @@ void UiSystem::RefreshElements() {
 template <class Visit>
 void UiSystem::ForEachElement(const Canvas& canvas, Visit&& visit) {
   RefreshElements();
+  ForEachListedElement(canvas, visit);
+}
+
+template <class Visit>
+void UiSystem::ForEachListedElement(const Canvas& canvas, Visit&& visit) {
   for (const CanvasElements& span : canvasElements_) {
     if (span.canvas != &canvas) continue;
     for (size_t i = span.first; i < span.first + span.count; ++i) {

@@ -138,6 +138,10 @@ class UiSystem : public WorldSystem {
   // Calls visit(kind, component) for the canvas's elements on active objects, in drawing order.
   template <class Visit>
   void ForEachElement(const Canvas& canvas, Visit&& visit);
+  // The same over the lists as they stand, for a pass over every canvas that refreshed them once before
+  // and whose visits change no hierarchy.
+  template <class Visit>
+  void ForEachListedElement(const Canvas& canvas, Visit&& visit);
 
   World* world_ = nullptr;
   std::vector<Canvas*> canvases_;

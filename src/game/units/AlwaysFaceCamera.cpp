@@ -1,5 +1,7 @@
 #include "game/units/AlwaysFaceCamera.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 
@@ -16,6 +18,9 @@ bool IsStillMain(const engine::Camera* camera) {
   return !object.IsBeingDestroyed() && object.CompareTag("MainCamera");
 }
 
+// Bit for bit, so that a turn is skipped only when it would write exactly what is there.
+bool SameBits(const engine::Quat& a, const engine::Quat& b) { return std::memcmp(&a, &b, sizeof(engine::Quat)) == 0; }
+
 }  // namespace
 
 void AlwaysFaceCamera::Describe(engine::TypeBuilder<AlwaysFaceCamera>& type) {
@@ -28,8 +33,17 @@ void AlwaysFaceCamera::OnLateUpdate() {
   engine::Camera* camera = m_Camera.Get();
   if (!camera) return;
   engine::Quat cameraRotation = camera->GetTransform().Rotation();
+  engine::Transform& transform = GetTransform();
+  const engine::Transform* parent = transform.Parent();
+  const engine::Quat parentRotation = parent ? parent->Rotation() : engine::Quat(1.f, 0.f, 0.f, 0.f);
+  // Most labels wait in crowds that have not started running while the camera holds still: the same camera
+  // and the same parent would give the local rotation already there, so the object is left unmarked.
+  if (facing_.valid && facing_.parent == parent && SameBits(facing_.camera, cameraRotation) &&
+      SameBits(facing_.parentRotation, parentRotation) && SameBits(facing_.local, transform.LocalRotation()))
+    return;
   // Looking at (own position + camera forward) with the camera's up gives exactly the camera's rotation.
-  GetTransform().SetRotation(engine::LookRotation(cameraRotation * Vec3(0, 0, 1), cameraRotation * Vec3(0, 1, 0)));
+  transform.SetRotation(engine::LookRotation(cameraRotation * Vec3(0, 0, 1), cameraRotation * Vec3(0, 1, 0)));
+  facing_ = Facing{true, cameraRotation, parent, parentRotation, transform.LocalRotation()};
 }
 
 void LookAtMainCameraInit::Describe(engine::TypeBuilder<LookAtMainCameraInit>&) {}

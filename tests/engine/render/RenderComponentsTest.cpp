@@ -282,22 +282,41 @@ TEST_F(RenderComponents, PrimitivesHaveTheirDocumentedSizeAndOutwardFaces) {
                         {PrimitiveKind::Cone, {0.5f, 0.5f, 0.5f}},     {PrimitiveKind::Plane, {5.f, 0.f, 5.f}},
                         {PrimitiveKind::Quad, {0.5f, 0.5f, 0.f}}};
   for (const Case& c : cases) {
-    const auto mesh = Mesh::Primitive(c.kind);
     SCOPED_TRACE(PrimitiveKindName(c.kind));
-    EXPECT_EQ(mesh, Mesh::Primitive(c.kind)) << "cached";
-    EXPECT_NEAR(glm::distance(mesh->bounds.center, Vec3(0.f)), 0.f, 1e-5f);
-    EXPECT_NEAR(glm::distance(mesh->bounds.extents, c.extents), 0.f, 1e-4f);
-    ASSERT_EQ(mesh->indices.size() % 3, 0u);
-    // Every face of these convex shapes points away from the centre (or along the normal for flat ones).
-    for (size_t i = 0; i < mesh->indices.size(); i += 3) {
-      const Vec3 a = mesh->positions[mesh->indices[i]], b = mesh->positions[mesh->indices[i + 1]],
-                 cc = mesh->positions[mesh->indices[i + 2]];
-      const Vec3 face = glm::cross(b - a, cc - a);
-      if (glm::length(face) < 1e-9f) continue;
-      const Vec3 outward = c.kind == PrimitiveKind::Plane ? Vec3(0, 1, 0)
-                           : c.kind == PrimitiveKind::Quad ? Vec3(0, 0, -1)
-                                                           : (a + b + cc) / 3.f;
-      ASSERT_GT(glm::dot(face, outward), 0.f) << "triangle " << i / 3;
+    EXPECT_EQ(Mesh::Primitive(c.kind), Mesh::Primitive(c.kind)) << "cached";
+    // The shape and each of its far-away stand-ins, coarser one by one.
+    size_t finerIndices = SIZE_MAX;
+    const Mesh& full = *Mesh::Primitive(c.kind);
+    EXPECT_NEAR(glm::distance(full.bounds.center, Vec3(0.f)), 0.f, 1e-5f);
+    EXPECT_NEAR(glm::distance(full.bounds.extents, c.extents), 0.f, 1e-4f);
+    for (const Mesh* mesh = &full; mesh; mesh = mesh->simpler.get()) {
+      SCOPED_TRACE(mesh->name);
+      // A stand-in with an odd number of sides reaches the full shape's bounds on one side only.
+      EXPECT_TRUE(glm::all(glm::greaterThan(mesh->bounds.Min(), full.bounds.Min() - 1e-4f)));
+      EXPECT_TRUE(glm::all(glm::lessThan(mesh->bounds.Max(), full.bounds.Max() + 1e-4f)));
+      ASSERT_EQ(mesh->indices.size() % 3, 0u);
+      EXPECT_LT(mesh->indices.size(), finerIndices);
+      finerIndices = mesh->indices.size();
+      // A stand-in shades each place-and-normal once.
+      for (size_t i = 0; mesh != &full && i < mesh->positions.size(); ++i) {
+        for (size_t k = i + 1; k < mesh->positions.size(); ++k) {
+          ASSERT_FALSE(glm::distance(mesh->positions[i], mesh->positions[k]) < 1e-4f &&
+                       glm::distance(mesh->normals[i], mesh->normals[k]) < 1e-4f)
+              << "vertices " << i << " and " << k;
+        }
+      }
+      // Every face of these convex shapes points away from the centre (or along the normal for flat ones), and
+      // none has zero area: such a triangle draws nothing and still costs the GPU its set-up.
+      for (size_t i = 0; i < mesh->indices.size(); i += 3) {
+        const Vec3 a = mesh->positions[mesh->indices[i]], b = mesh->positions[mesh->indices[i + 1]],
+                   cc = mesh->positions[mesh->indices[i + 2]];
+        const Vec3 face = glm::cross(b - a, cc - a);
+        ASSERT_GT(glm::length(face), 1e-6f) << "triangle " << i / 3;
+        const Vec3 outward = c.kind == PrimitiveKind::Plane ? Vec3(0, 1, 0)
+                             : c.kind == PrimitiveKind::Quad ? Vec3(0, 0, -1)
+                                                             : (a + b + cc) / 3.f;
+        ASSERT_GT(glm::dot(face, outward), 0.f) << "triangle " << i / 3;
+      }
     }
   }
   EXPECT_EQ(PrimitiveKindFromName("Capsule"), PrimitiveKind::Capsule);
@@ -338,11 +357,15 @@ TEST_F(RenderComponents, FarAwayRoundShapesAreDrawnWithFewerTrianglesAndHiddenOn
     object.AddComponent<MeshRenderer>()->mesh = Mesh::Primitive(PrimitiveKind::Sphere);
     return object;
   };
-  ball({0, 0, 3});
-  ball({0, 0, 80});
+  // From near to far: the full sphere, then each stand-in in turn down to the coarsest.
+  const float distances[] = {3.f, 20.f, 60.f, 150.f};
+  for (float z : distances) ball({0, 0, z});
   ball({0, 0, -5});  // behind the camera
-  GameObject& edited = ball({0.5f, 0, 90});
+  GameObject& edited = ball({0.5f, 0, 150});
   edited.GetComponent<MeshRenderer>()->mesh = Mesh::Primitive(PrimitiveKind::Sphere)->Clone();
+  // Turned, its world box is larger than it is; the stand-in must not depend on that.
+  ball({-1, 0, 33});
+  ball({1, 0, 33}).GetTransform().SetEulerAngles({30, 45, 0});
 
   platform::GlRenderer renderer;  // building a frame needs no GL context
   RenderSystem system(renderer);
@@ -350,13 +373,23 @@ TEST_F(RenderComponents, FarAwayRoundShapesAreDrawnWithFewerTrianglesAndHiddenOn
   platform::RenderFrame frame;
   system.BuildFrame(world_, frame);
   ASSERT_TRUE(frame.hasCamera);
-  ASSERT_EQ(frame.meshes.size(), 3u);
+  ASSERT_EQ(frame.meshes.size(), std::size(distances) + 3);
   EXPECT_EQ(system.CulledLastFrame(), 1);
-  const auto full = static_cast<uint32_t>(Mesh::Primitive(PrimitiveKind::Sphere)->indices.size());
-  EXPECT_EQ(frame.meshes[0].indexCount, full) << "near: every triangle";
-  EXPECT_LT(frame.meshes[1].indexCount, full / 2) << "far: the simpler stand-in";
-  EXPECT_NEAR(frame.meshes[1].model[3].z, 80.f, 1e-4f);
-  EXPECT_EQ(frame.meshes[2].indexCount, full) << "an edited copy has no stand-in that could be stale";
+  const Mesh* expected = Mesh::Primitive(PrimitiveKind::Sphere).get();
+  for (size_t i = 0; i < std::size(distances); ++i, expected = expected->simpler.get()) {
+    SCOPED_TRACE(distances[i]);
+    ASSERT_NE(expected, nullptr) << "a stand-in for every step out";
+    EXPECT_EQ(frame.meshes[i].mesh.id, expected->Id());
+    EXPECT_EQ(frame.meshes[i].indexCount, expected->indices.size());
+    EXPECT_NEAR(frame.meshes[i].model[3].z, distances[i], 1e-4f);
+  }
+  EXPECT_EQ(expected, nullptr) << "the farthest ball is drawn from the coarsest stand-in";
+  EXPECT_EQ(frame.meshes[std::size(distances)].indexCount, Mesh::Primitive(PrimitiveKind::Sphere)->indices.size())
+      << "an edited copy has no stand-in that could be stale";
+  const platform::MeshDraw& upright = frame.meshes[std::size(distances) + 1];
+  const platform::MeshDraw& turned = frame.meshes[std::size(distances) + 2];
+  EXPECT_NE(upright.mesh.id, Mesh::Primitive(PrimitiveKind::Sphere)->Id());
+  EXPECT_EQ(turned.mesh.id, upright.mesh.id) << "the same stand-in, however the ball is turned";
 }
 
 // The installed system keeps a list of what to draw instead of looking at every object each frame.

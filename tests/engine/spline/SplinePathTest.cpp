@@ -1,5 +1,7 @@
 #include "engine/spline/SplinePath.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -71,6 +73,57 @@ TEST(SplinePathTest, TravelFollowsArcLengthOnAnUnevenCurve) {
   double p = path.Travel(0.0, 1.f);
   EXPECT_NEAR(path.EvaluatePosition(p).z, 1.f, 1e-2f);
   EXPECT_NEAR(path.CalculateLength(0.0, p), 1.0, 1e-4);
+}
+
+// Travel the plain way: the table row by search, the chord to the exact point, then twenty halvings one at
+// a time. Saved runs and replays depend on Travel landing on exactly this fraction.
+double TravelOneHalvingAtATime(const SplinePath& path, double from, float distance) {
+  const auto& table = path.Table();
+  const auto tablePoint = [&](double percent) {
+    return Vec3(path.LocalToWorld() * Vec4(path.EvaluatePosition(percent), 1.f));
+  };
+  const size_t steps = table.size() - 1;
+  const size_t k = std::min(static_cast<size_t>(from * static_cast<double>(steps)), steps - 1);
+  const double chord = static_cast<double>(glm::length(tablePoint(from) - table[k].position));
+  const double goal = table[k].distance + std::min(chord, table[k + 1].distance - table[k].distance) +
+                      static_cast<double>(distance);
+  if (goal >= table.back().distance) return 1.0;
+  size_t row = 1;
+  while (table[row].distance < goal) ++row;
+  const auto& a = table[row - 1];
+  double lo = a.percent;
+  double hi = table[row].percent;
+  for (int i = 0; i < 20; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    if (static_cast<double>(glm::length(tablePoint(mid) - a.position)) < goal - a.distance)
+      lo = mid;
+    else
+      hi = mid;
+  }
+  return 0.5 * (lo + hi);
+}
+
+TEST(SplinePathTest, TravelLandsOnTheExactFractionOfAStepByStepSearch) {
+  // Eased handles, a sharp bend, a segment that is a single spot and a long straight, at a point far from
+  // the origin where floats are coarse; in world space and through a transform.
+  std::vector<SplinePoint> points(5);
+  points[0] = {{400, 2, -300}, {400, 2, -300}, {400, 2, -296}};
+  points[1] = {{405, 2, -290}, {401, 2, -292}, {409, 3, -288}};
+  points[2] = {{405, 2, -290}, {405, 2, -290}, {405, 2, -290}};
+  points[3] = {{380, 0, -250}, {390, 1, -270}, {370, 0, -230}};
+  points[4] = SplinePoint::FromPosition({380, 0, -100});
+  const Mat4 moved = glm::translate(Mat4(1.f), Vec3(-31.5f, 4.f, 900.f)) *
+                     glm::rotate(Mat4(1.f), 0.7f, Vec3(0.2f, 1.f, 0.1f)) * glm::scale(Mat4(1.f), Vec3(1.3f));
+  for (const Mat4& localToWorld : {Mat4(1.f), moved}) {
+    SplinePath path(points);
+    path.Rebuild(13, localToWorld);
+    for (int i = 0; i < 400; ++i) {
+      const double from = static_cast<double>(i) / 400.0;
+      const float distance = 0.05f + 0.37f * static_cast<float>(i % 7);
+      SCOPED_TRACE(testing::Message() << "from " << from << " by " << distance);
+      ASSERT_EQ(path.Travel(from, distance), TravelOneHalvingAtATime(path, from, distance));
+    }
+  }
 }
 
 TEST(SplinePathTest, FractionsSpreadEvenlyPerSegmentNotByLength) {
