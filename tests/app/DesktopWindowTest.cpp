@@ -23,13 +23,17 @@ class DesktopWindowTest : public ::testing::Test {
   }
 
   // A script that starts the game with `flags` in the background, waits for its window and leaves its process in
-  // $game and its window in $window; `then` follows, and the script ends with the game's exit status.
+  // $game and its window in $window; `then` follows, and the script ends with the game's exit status. A step
+  // that never comes true (a window that never shows, a focus that never moves) fails the test with its output
+  // within minutes instead of hanging it: each xdotool call is bounded, and so is the game's run.
   int Play(const std::string& flags, const std::string& then, std::string* output) {
-    const std::string script = std::string("\"") + BURROW_BINARY + "\" --assets \"" + BURROW_SOURCE_DIR +
-                               "/assets\" --data-dir \"" + Data().string() + "\" --seed 2 " + flags + " &\n" +
+    const std::string script = std::string("xdotool() { timeout 60 xdotool \"$@\"; }\n\"") + BURROW_BINARY +
+                               "\" --assets \"" + BURROW_SOURCE_DIR + "/assets\" --data-dir \"" + Data().string() +
+                               "\" --seed 2 " + flags + " &\n" +
                                "game=$!\n"
+                               "(sleep 240; kill $game 2>/dev/null) & watchdog=$!\n"
                                "window=$(xdotool search --sync --onlyvisible --pid $game | head -1)\n" +
-                               then + "\nwait $game\n";
+                               then + "\nwait $game\nstatus=$?\nkill $watchdog 2>/dev/null\nexit $status\n";
     return display_.Run(script, output);
   }
   std::filesystem::path Data() const { return folder_ / "data"; }
