@@ -17,6 +17,10 @@ constexpr float kGravity = -9.81f;
 constexpr float kDefaultMargin = 0.04f;
 // Pairs the cache has room for from the start: more than a long level ever has touching at once.
 constexpr size_t kPresizedPairs = 4096;
+// Contact manifolds and pair algorithms Bullet keeps in ready pools. The busiest shipped level has about 500 at
+// once; past the pool Bullet takes more from the allocator. Bullet's default of 4096 each means clearing some 4 MB
+// for every level's new world.
+constexpr int kPooledContacts = 1024;
 // A jump longer than this between two steps is an object put somewhere else, not one that travelled.
 constexpr float kMaxSweepDistance = 40.f;
 
@@ -115,10 +119,17 @@ float SelfOverlapDistance(const btCollisionShape& shape) {
   return -1.f;  // not convex: never swept
 }
 
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = kPooledContacts;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = kPooledContacts;
+  return info;
+}
+
 }  // namespace
 
 struct BulletWorld::Impl {
-  btDefaultCollisionConfiguration configuration;
+  btDefaultCollisionConfiguration configuration{PoolSizes()};
   TriggerSphereBoxAlgorithm::CreateFunc sphereBox{
       configuration.getCollisionAlgorithmCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE), DetectOnlyPair};
   TriggerSphereBoxAlgorithm::CreateFunc boxSphere{

@@ -28,6 +28,7 @@ void Transform::UpdateWorld() const {
     worldRotation_ = localRotation_;
   }
   worldDirty_ = false;
+  inverseDirty_ = true;
 }
 
 void Transform::SetLocalPosition(const Vec3& position) {
@@ -52,7 +53,15 @@ const Mat4& Transform::LocalToWorld() const {
   return localToWorld_;
 }
 
-Mat4 Transform::WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+Mat4 Transform::WorldToLocal() const {
+  const Mat4& localToWorld = LocalToWorld();
+  // Children placed in world space ask their parent for this once each, usually with the parent unmoved.
+  if (inverseDirty_) {
+    worldToLocal_ = glm::inverse(localToWorld);
+    inverseDirty_ = false;
+  }
+  return worldToLocal_;
+}
 
 Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 
@@ -87,8 +96,15 @@ void Transform::SetRotation(const Quat& rotation) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& position, const Quat& rotation) {
-  SetRotation(rotation);
-  SetPosition(position);
+  // SetRotation then SetPosition, with the subtree marked once: neither reads anything this transform changes.
+  if (parent_) {
+    localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * rotation);
+    localPosition_ = Vec3(parent_->WorldToLocal() * Vec4(position, 1.f));
+  } else {
+    localRotation_ = glm::normalize(rotation);
+    localPosition_ = position;
+  }
+  MarkDirty();
 }
 
 void Transform::SetWorldPlacement(const Vec3& position, const Quat& rotation, const Vec3& scale) {

@@ -85,7 +85,9 @@ class Transform {
   Vec3 localScale_{1.f};
   mutable Mat4 localToWorld_{1.f};
   mutable Quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+  mutable Mat4 worldToLocal_{1.f};  // inverse of localToWorld_ when inverseDirty_ is false
   mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;
   bool hasChanged_ = true;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 
 #include "engine/core/Clock.h"
@@ -32,6 +33,52 @@ TEST(TransformTest, WorldAndLocalValuesThroughARotatedScaledParent) {
   child.SetRotation(Quat(1, 0, 0, 0));
   ExpectNear(child.LocalEulerAngles(), {0, 270, 0});
   ExpectNear(child.LossyScale(), {2, 2, 2});
+}
+
+// Placing a child in world space goes through its parent's remembered inverse: every change above the child
+// must reach it, and placing position and rotation together must land exactly where the two calls land.
+TEST(TransformTest, WorldPlacementFollowsEveryChangeAboveIt) {
+  World world;
+  Transform& top = world.CreateObject("top").GetTransform();
+  Transform& parent = world.CreateObject("parent", &top).GetTransform();
+  Transform& other = world.CreateObject("other").GetTransform();
+  other.SetLocalPosition({-3, 1, 7});
+  other.SetLocalRotation(Euler(20, 0, 0));
+  Transform& child = world.CreateObject("child", &parent).GetTransform();
+  Transform& twin = world.CreateObject("twin", &parent).GetTransform();
+  Transform& grandchild = world.CreateObject("grandchild", &child).GetTransform();
+  grandchild.SetLocalPosition({0, 1, 0});
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}},
+      {"parent moves", [&] { parent.SetLocalPosition({4, -2, 9}); }},
+      {"parent turns", [&] { parent.SetLocalRotation(Euler(0, 35, 10)); }},
+      {"parent grows", [&] { parent.SetLocalScale({2, 0.5f, 3}); }},
+      {"grandparent moves", [&] { top.SetLocalPosition({100, 0, -50}); }},
+      {"grandparent turns", [&] { top.Rotate(Vec3(0, 0, 45)); }},
+      {"child changes parent", [&] { child.SetParent(&other); twin.SetParent(&other); }},
+  };
+  const Vec3 target{1.5f, 2.25f, -0.75f};
+  const Quat turn = Euler(10, 200, -30);
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    child.SetPositionAndRotation(target, turn);  // the parent's inverse is remembered from here on
+    change.apply();
+    ASSERT_NE(child.Parent(), nullptr);
+    EXPECT_EQ(child.Parent()->WorldToLocal(), glm::inverse(child.Parent()->LocalToWorld()));
+
+    child.SetPositionAndRotation(target, turn);
+    twin.SetRotation(turn);
+    twin.SetPosition(target);
+    EXPECT_EQ(child.LocalPosition(), twin.LocalPosition());
+    EXPECT_EQ(child.LocalRotation(), twin.LocalRotation());
+    ExpectNear(child.Position(), target, 1e-3f);
+    ExpectNear(child.InverseTransformPoint(grandchild.Position()), {0, 1, 0}, 1e-3f);
+  }
 }
 
 TEST(TransformTest, SetParentKeepsTheWorldPlacementUnlessAskedNotTo) {
