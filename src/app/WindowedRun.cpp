@@ -17,6 +17,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/services/AnalyticsClient.h"
 #include "engine/services/Haptics.h"
+#include "engine/services/Preferences.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/Ui.h"
 #include "game/flow/AState.h"
@@ -133,6 +134,7 @@ int RunWindowed(const Options& options, GameFrame& frame) {
   platform::Window::SetConnectionLostHandler([&frame] {
     Log::Info("The display connection was closed from outside; saving and stopping");
     frame.FinishRecording();
+    engine::Preferences::Instance().Flush();
     engine::AnalyticsClient::Instance().Flush();
   });
   frame.SetScreen(std::max(1, window.DrawableWidth()), std::max(1, window.DrawableHeight()), window.Dpi());

@@ -8,6 +8,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Clock.h"
@@ -58,7 +59,8 @@ struct FilePreferencesStore::Writer {
   bool writing = false;
   bool started = false;
   bool stop = false;
-  std::vector<Outcome> outcomes;  // finished writes the store has not looked at yet
+  std::vector<Outcome> outcomes;  // finished writes; the first `collected` the store has already looked at
+  size_t collected = 0;
   std::thread thread;
 
   void Run(const fs::path& path) {
@@ -79,6 +81,9 @@ struct FilePreferencesStore::Writer {
       Outcome outcome;
       outcome.written = platform::AtomicWriteFile(path, text, &outcome.error);
       lock.lock();
+      // Outcomes the store has copied are dropped here, on the thread whose blocks their messages are.
+      outcomes.erase(outcomes.begin(), outcomes.begin() + static_cast<std::ptrdiff_t>(collected));
+      collected = 0;
       outcomes.push_back(std::move(outcome));
       writing = false;
       idle.notify_all();
@@ -177,9 +182,8 @@ void FilePreferencesStore::KeepAsideAndRewrite(const std::string& text, const st
 
 FilePreferencesStore::~FilePreferencesStore() {
   holds_ = 0;
-  if (unsaved_) Save();
-  if (!writer_) return;
   Flush();
+  if (!writer_) return;
   {
     std::lock_guard lock(writer_->mutex);
     writer_->stop = true;
@@ -198,6 +202,13 @@ void FilePreferencesStore::WriteBehind() {
 }
 
 bool FilePreferencesStore::Flush() {
+  // Every change so far, held ones included: what a hold keeps back is written now, and the hold goes on.
+  if (unsaved_) {
+    const int held = std::exchange(holds_, 0);
+    unsaved_ = false;
+    Save();
+    holds_ = held;
+  }
   if (writer_) {
     {
       std::unique_lock lock(writer_->mutex);
@@ -209,13 +220,14 @@ bool FilePreferencesStore::Flush() {
 }
 
 void FilePreferencesStore::CollectWrites() {
-  // Copied rather than swapped, so the list the thread fills stays its own (see Writer::Run).
+  // Copied, and left for the thread to drop, so the list and the messages in it stay its own (see Writer::Run).
   std::vector<Writer::Outcome> finished;
   {
     std::lock_guard lock(writer_->mutex);
-    if (writer_->outcomes.empty()) return;
-    finished.assign(writer_->outcomes.begin(), writer_->outcomes.end());
-    writer_->outcomes.clear();
+    const auto& outcomes = writer_->outcomes;
+    if (writer_->collected == outcomes.size()) return;
+    finished.assign(outcomes.begin() + static_cast<std::ptrdiff_t>(writer_->collected), outcomes.end());
+    writer_->collected = outcomes.size();
   }
   for (const Writer::Outcome& outcome : finished) Record(outcome.written, outcome.error);
 }

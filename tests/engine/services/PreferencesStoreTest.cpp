@@ -162,6 +162,26 @@ TEST_F(FilePreferencesStoreTest, HeldWritesReachTheFileTogetherWhenTheLastHoldEn
   Preferences::Set(nullptr);
 }
 
+// A flush promises every change so far: inside a frame's hold it writes what the hold kept back, written
+// behind the game's back or not, and the hold goes on for what follows.
+TEST_F(FilePreferencesStoreTest, AFlushInsideAHoldWritesWhatTheHoldKeptBack) {
+  for (const bool behind : {false, true}) {
+    SCOPED_TRACE(behind ? "written behind" : "written at once");
+    const fs::path data = folder_ / (behind ? "behind" : "at-once");
+    FilePreferencesStore store(data);
+    if (behind) store.WriteBehind();
+    store.HoldWrites();
+    EXPECT_TRUE(store.SetInt("CurrentLevel", 7));
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(json::parse(ReadText(data / FilePreferencesStore::kFileName)), json::parse(R"({"CurrentLevel": 7})"));
+    EXPECT_TRUE(store.SetInt("CurrentLevel", 8));
+    EXPECT_TRUE(store.Flush());
+    store.ReleaseWrites();
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(json::parse(ReadText(data / FilePreferencesStore::kFileName)), json::parse(R"({"CurrentLevel": 8})"));
+  }
+}
+
 // A write that fails at the end of a hold is reported as any failed write, and the next one carries the value.
 TEST_F(FilePreferencesStoreTest, HeldWriteThatFailsIsLoggedAndKept) {
   const fs::path data = folder_ / "data";
