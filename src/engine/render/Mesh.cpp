@@ -348,7 +348,7 @@ std::shared_ptr<Mesh> BuildSimpler(PrimitiveKind kind, size_t level = 0) {
     case PrimitiveKind::Stickman:
       if (level > 0) return nullptr;
       mesh = BuildStickman({.limbSegments = 6, .torsoSegments = 8, .torsoHalfRings = 2, .headSegments = 8, .headRings = 6});
-      mesh.drawBelowPixels = 24.f;
+      mesh.drawBelowPixels = 64.f;  // it reads the same while its round head is a couple of dozen pixels across
       break;
     default: return nullptr;
   }

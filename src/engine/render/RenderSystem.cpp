@@ -60,9 +60,6 @@ bool Outside(const std::array<Vec4, 6>& planes, const Bounds& b) {
   return false;
 }
 
-// A figure's stand-in reads the same while its round head is still only a couple of dozen pixels across.
-constexpr float kSimplerFigureBelowPixels = 64.f;
-
 const Material& DefaultMaterial() {
   static const Material material;
   return material;
@@ -261,7 +258,7 @@ void RenderSystem::EmitPosed(const SkinnedMeshRenderer& renderer, const View& vi
   const float distance = glm::dot(bounds.center - view.position, view.forward);
   if (const std::vector<SkinnedMeshRenderer::Part>* simplerParts = renderer.SimplerParts();
       simplerParts && distance > 0.f &&
-      glm::length(bounds.extents) * view.pixelsPerMetre < kSimplerFigureBelowPixels * distance) {
+      glm::length(bounds.extents) * view.pixelsPerMetre < shown->simpler->drawBelowPixels * distance) {
     shown = shown->simpler.get();
     parts = simplerParts;
   }

@@ -95,8 +95,8 @@ bool SkinnedMeshRenderer::GpuPose(const std::vector<Part>*& parts, std::array<Ma
     // The stand-in must take the same weights and joints, so the same shapes in the same order.
     const Mesh* simpler = mesh->simpler.get();
     if (simpler && simpler->blendShapes.size() == mesh->blendShapes.size() &&
-        simpler->SubMeshCount() == mesh->SubMeshCount() && !FindRigidParts(*simpler, simplerParts_))
-      simplerParts_.clear();
+        simpler->SubMeshCount() == mesh->SubMeshCount())
+      FindRigidParts(*simpler, simplerParts_);  // leaves none when the stand-in cannot be posed
   }
   if (parts_.empty()) return false;
   parts = &parts_;
