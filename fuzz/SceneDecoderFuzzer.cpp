@@ -1,6 +1,7 @@
 // A scene or template file as a player's damaged copy might hold it: checked as the start-up validation
 // checks it, then, when it passes, built for real, started and run for a few frames. Whatever the quick reader
-// of good scene files takes must read exactly as the full way reads it, with nothing to report.
+// of good scene files takes must read exactly as the full way reads it, with nothing to report, and whatever the
+// quick JSON parser (which every reader tries first) takes must build what the full parser builds.
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/data/Resources.h"
+#include "engine/data/JsonReader.h"
 #include "engine/data/PlainSceneReader.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/TemplateFile.h"
@@ -78,6 +80,22 @@ std::string Spell(const std::vector<engine::ObjectDescription>& roots) {
   return out;
 }
 
+// The same document, number kinds (signed, unsigned, float) and the sign of zeros included.
+bool SameJson(const nlohmann::json& a, const nlohmann::json& b) {
+  if (a.type() != b.type() || a.size() != b.size()) return false;
+  if (!a.is_structured()) return a.dump() == b.dump();
+  for (auto it = a.begin(), other = b.begin(); it != a.end(); ++it, ++other)
+    if ((a.is_object() && it.key() != other.key()) || !SameJson(*it, *other)) return false;
+  return true;
+}
+
+void CheckTheQuickParserAgreesWithTheFullOne(std::string_view text) {
+  const engine::JsonReadResult read = engine::ReadJson(text, engine::kMaxJsonDepth);
+  if (!read.document || !read.notes.empty()) return;  // refused or noted: the full parser's words
+  const nlohmann::json full = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (full.is_discarded() || !SameJson(full, *read.document)) __builtin_trap();
+}
+
 void CheckTheQuickReaderAgreesWithTheFullWay(std::string_view text) {
   std::vector<engine::ObjectDescription> quick;
   if (!engine::ReadPlainScene(text, quick)) return;
@@ -98,6 +116,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text = fuzz::AsText(data, size);
+  CheckTheQuickParserAgreesWithTheFullOne(text);
   CheckTheQuickReaderAgreesWithTheFullWay(text);
   engine::ProblemList problems;
   bool sceneIsSound = false;

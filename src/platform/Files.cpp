@@ -139,6 +139,7 @@ std::optional<std::string> ReadFile(const fs::path& path, std::string* error, si
   };
   if (static_cast<uintmax_t>(info.st_size) > maxBytes) return tooLarge();
   std::string contents;
+  contents.reserve(static_cast<size_t>(info.st_size));  // one block at the file's size, unless it grows
   char buffer[16384];
   for (;;) {
     if (contents.size() > maxBytes) return tooLarge();  // it grew while being read

@@ -1,9 +1,8 @@
 #include "engine/data/Resources.h"
+#include "platform/Files.h"
 #include "platform/MemoryPool.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -78,19 +77,9 @@ std::optional<std::string> Resources::ReadFile(std::string_view relativePath, st
   if (!ec && size > kMaxFileBytes)
     return fail(std::string(relativePath) + " holds " + std::to_string(size >> 20) + " MB; an asset file may hold at most " +
                 std::to_string(kMaxFileBytes >> 20) + " MB");
-  std::ifstream in(full, std::ios::binary);
-  if (!in) return fail("cannot open " + std::string(relativePath));
-  // Read in one go at the size the file has; whatever it gained since is read after.
-  std::string text(ec ? 0 : static_cast<size_t>(size), '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return fail("cannot read " + std::string(relativePath));
-  text.resize(static_cast<size_t>(in.gcount()));
-  if (in && in.peek() != std::ifstream::traits_type::eof()) {
-    std::ostringstream rest;
-    rest << in.rdbuf();
-    if (in.bad()) return fail("cannot read " + std::string(relativePath));
-    text += std::move(rest).str();
-  }
+  std::string readError;
+  std::optional<std::string> text = platform::ReadFile(full, &readError, kMaxFileBytes);
+  if (!text) return fail(std::move(readError));
   return text;
 }
 
