@@ -25,10 +25,8 @@ class SmallFloatSetter {
     const float* values;  // what each setter is given
     float* elapsed;       // advanced by dt just before its setter runs
     float dt;
-    const uint8_t* ready;  // slots to run; the run ends at the first that is not
+    const uint8_t* ready;  // slots to run; the run ends at the first that is not (a setter may clear later ones)
     uint32_t end;
-    const uint32_t* changes;  // the run ends as soon as a setter changes this
-    uint32_t changesAtStart;
   };
 
   SmallFloatSetter() = default;
@@ -62,14 +60,12 @@ class SmallFloatSetter {
     const float dt = run.dt;
     const uint8_t* const ready = run.ready;
     const uint32_t end = run.end;
-    const uint32_t* const changes = run.changes;
-    const uint32_t changesAtStart = run.changesAtStart;
     const Ops* const ops = setters[j].ops_;
     do {
       elapsed[j] += dt;
       (*std::launder(reinterpret_cast<D*>(setters[j].storage_)))(values[j]);
       ++j;
-    } while (j < end && ready[j] && setters[j].ops_ == ops && *changes == changesAtStart);
+    } while (j < end && ready[j] && setters[j].ops_ == ops);
     return j;
   }
 

@@ -309,16 +309,25 @@ Ease TweenManager::RunChunk(Chunk& chunk, uint32_t base, uint32_t count, TweenPh
                                     (chunk.laneEase[j] == static_cast<uint8_t>(E)) &
                                     (elapsed < duration * kCycleEndShare));
   }
-  // Then, in slot order, the setters and every other tween. A value stands only while no lane entry has
-  // changed since it was worked out: a setter or callback that kills, starts or re-eases a tween sends the rest
-  // of the chunk the long way, which reads each tween as it stands.
-  const uint32_t epoch = laneEpoch_;
-  const SmallFloatSetter::Run run{chunk.smallSetter.data(), values, chunk.elapsed.data(), dt, ready, count,
-                                  &laneEpoch_, epoch};
+  // Then, in slot order, the setters and every other tween. A value stands only while its tween's lane entry
+  // has not changed since it was worked out: a setter or callback that kills, completes or re-eases a later
+  // tween sends that one the long way, which reads it as it stands (RefreshLane clears its slot here).
+  struct StoringChunk {
+    TweenManager& manager;
+    StoringChunk(TweenManager& m, Chunk& c, uint8_t* r) : manager(m) {
+      manager.passChunk_ = &c;
+      manager.passReady_ = r;
+    }
+    ~StoringChunk() {
+      manager.passChunk_ = nullptr;
+      manager.passReady_ = nullptr;
+    }
+  } storing(*this, chunk, ready);
+  const SmallFloatSetter::Run run{chunk.smallSetter.data(), values, chunk.elapsed.data(), dt, ready, count};
   uint32_t alike = 0, unlike = 0;  // lane floats of ease E and of others, for the next guess
   Ease other = E;
   for (uint32_t j = 0; j < count; ++j) {
-    if (ready[j] && laneEpoch_ == epoch) {
+    if (ready[j]) {
       if (const SmallFloatSetter& small = chunk.smallSetter[j]) {
         const uint32_t next = small.RunFrom(j, run);
         alike += next - j;
@@ -671,11 +680,11 @@ void TweenManager::RefreshLane(uint32_t index) {
   const uint32_t slot = SlotIn(index);
   const Core& core = chunk.core[slot];
   const uint8_t before = chunk.lane[slot];
+  if (&chunk == passChunk_) passReady_[slot] = 0;  // its value was worked out before this change
   if (before != 0) --chunk.laneCount[(before >> kLanePhaseShift) & 3];
   constexpr uint16_t kChecked = kLive | kKilled | kFresh | kStarted | kDone | kHasUpdate | kDelayed | kPlainFloat;
   if ((core.flags & kChecked) != (kLive | kStarted | kPlainFloat)) {
     chunk.lane[slot] = 0;
-    if (before != 0) ++laneEpoch_;
     return;
   }
   const bool backward = core.loopType == LoopType::Yoyo && (core.cycle & 1);
@@ -688,7 +697,6 @@ void TweenManager::RefreshLane(uint32_t index) {
   chunk.laneEase[slot] = core.ease;
   chunk.laneFrom[slot] = core.from[0];
   chunk.laneTo[slot] = core.to[0];
-  ++laneEpoch_;
 }
 
 // ---- kills ----------------------------------------------------------------------------------------

@@ -285,7 +285,10 @@ class TweenManager final : public WorldSystem {
   std::vector<uint32_t> pendingRelease_;  // killed during a pass
   std::vector<uint32_t> fresh_;           // made during the current pass
   bool inPass_ = false;
-  uint32_t laneEpoch_ = 0;  // counts changes to lane entries, so a pass knows when its values went stale
+  // While a chunk's setters run: the chunk, and which of its slots' worked-out values still stand (a change to a
+  // slot's lane entry clears its own, so that tween is read again as it stands).
+  Chunk* passChunk_ = nullptr;
+  uint8_t* passReady_ = nullptr;
 };
 
 }  // namespace burrow::engine
